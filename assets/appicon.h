@@ -1,0 +1,7 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <QIcon>
+
+// The application icon with all its square sizes.
+QIcon appIcon();

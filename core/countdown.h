@@ -1,0 +1,40 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <QString>
+
+struct TimeFormat;
+
+// What the countdown needs of the window that holds its state and shows it.
+// The remaining count and the chosen duration live on the window's controls;
+// "running" is nothing but the state of its one-second timer.
+class CountdownWindow
+{
+public:
+    virtual ~CountdownWindow() = default;
+
+    virtual int remainingCount() const = 0;
+    virtual void setRemainingCount(int count) = 0;
+    virtual QString chosenDuration() const = 0;
+
+    virtual QString largeNumber() const = 0;
+    virtual void setLargeNumber(const QString &text) = 0;
+    virtual void setShadowNumber(const QString &text) = 0;
+    virtual void setClockLine(const QString &text) = 0;
+
+    virtual void setTimerOn(bool on) = 0;
+    virtual void invokeOptions() = 0;
+};
+
+namespace Countdown {
+
+// Reloads the chosen duration and runs the timer; asks for the options when
+// nothing is prepared. A timer that runs already keeps its rhythm.
+void start(CountdownWindow &window);
+
+void stop(CountdownWindow &window);
+
+// One second: shows the count, ends the countdown at zero, lowers the count.
+void tick(CountdownWindow &window, const TimeFormat &format);
+
+} // namespace Countdown

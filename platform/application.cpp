@@ -1,0 +1,32 @@
+// SPDX-License-Identifier: MIT
+#include "application.h"
+
+#include "errorbox.h"
+
+#include <exception>
+
+Application::Application(int &argc, char **argv)
+    : QApplication(argc, argv)
+{
+}
+
+bool Application::notify(QObject *receiver, QEvent *event)
+{
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (...) {
+        reportCurrentException();
+        return true;
+    }
+}
+
+void Application::reportCurrentException()
+{
+    try {
+        throw;
+    } catch (const std::exception &error) {
+        showErrorBox(QString::fromUtf8(error.what()));
+    } catch (...) {
+        showErrorBox(QStringLiteral("Unknown error"));
+    }
+}

@@ -1,0 +1,178 @@
+// SPDX-License-Identifier: MIT
+#include "clocktext.h"
+#include "countdown.h"
+
+#include <QTest>
+
+namespace {
+
+// Holds what the real window keeps on its controls, and counts the
+// requests for the options panel.
+class FakeWindow : public CountdownWindow
+{
+public:
+    int remainingCount() const override { return count; }
+    void setRemainingCount(int value) override { count = value; }
+    QString chosenDuration() const override { return duration; }
+    QString largeNumber() const override { return large; }
+    void setLargeNumber(const QString &text) override { large = text; }
+    void setShadowNumber(const QString &text) override { shadow = text; }
+    void setClockLine(const QString &text) override { clock = text; }
+    void setTimerOn(bool on) override { timerOn = on; }
+    void invokeOptions() override { ++optionsShown; }
+
+    int count = -1;
+    QString duration;
+    QString large = QStringLiteral("0379");
+    QString shadow = QStringLiteral("0379");
+    QString clock = QStringLiteral("0:00:00");
+    bool timerOn = false;
+    int optionsShown = 0;
+};
+
+const TimeFormat usual;
+
+} // namespace
+
+class TestCountdown : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void startWithNothingPrepared();
+    void fullCountdownShowsEveryNumberAndFinishes();
+    void zeroDurationTicksOnce();
+    void negativeDuration_data();
+    void negativeDuration();
+    void startDuringRunReloadsDuration();
+    void stopForgetsCountButNotDuration();
+    void countBelowZeroWrapsInsteadOfOverflowing();
+};
+
+void TestCountdown::startWithNothingPrepared()
+{
+    FakeWindow window;
+    Countdown::start(window);
+    QCOMPARE(window.optionsShown, 1);
+    QVERIFY(!window.timerOn);
+    QCOMPARE(window.count, -1);
+    QCOMPARE(window.large, "0379");
+}
+
+void TestCountdown::fullCountdownShowsEveryNumberAndFinishes()
+{
+    FakeWindow window;
+    window.duration = QStringLiteral("30");
+    Countdown::start(window);
+    QVERIFY(window.timerOn);
+    QCOMPARE(window.count, 30);
+
+    for (int shown = 30; shown >= 0; --shown) {
+        QVERIFY2(window.timerOn, qPrintable(QString::number(shown)));
+        Countdown::tick(window, usual);
+        QCOMPARE(window.large, QString::number(shown));
+        QCOMPARE(window.shadow, window.large);
+        QCOMPARE(window.clock, clockText(shown, usual));
+    }
+    QVERIFY(!window.timerOn);
+    QCOMPARE(window.count, -1);
+    QCOMPARE(window.large, "0");
+    QCOMPARE(window.clock, "0:00:00");
+
+    // The same duration runs again.
+    Countdown::start(window);
+    QVERIFY(window.timerOn);
+    QCOMPARE(window.count, 30);
+    QCOMPARE(window.optionsShown, 0);
+}
+
+void TestCountdown::zeroDurationTicksOnce()
+{
+    FakeWindow window;
+    window.duration = QStringLiteral("0");
+    Countdown::start(window);
+    QVERIFY(window.timerOn);
+    Countdown::tick(window, usual);
+    QCOMPARE(window.large, "0");
+    QVERIFY(!window.timerOn);
+    QCOMPARE(window.count, -1);
+}
+
+void TestCountdown::negativeDuration_data()
+{
+    QTest::addColumn<bool>("running");
+    QTest::newRow("idle") << false;
+    QTest::newRow("during a run") << true;
+}
+
+void TestCountdown::negativeDuration()
+{
+    QFETCH(bool, running);
+    FakeWindow window;
+    window.timerOn = running;
+    window.count = running ? 12 : -1;
+    window.duration = QStringLiteral("-5");
+
+    Countdown::start(window);
+    QCOMPARE(window.optionsShown, 1);
+    QCOMPARE(window.count, -5);
+    // Start never switches a running timer off.
+    QCOMPARE(window.timerOn, running);
+
+    if (running) {
+        Countdown::tick(window, usual);
+        Countdown::tick(window, usual);
+        QCOMPARE(window.large, "-6");
+        QCOMPARE(window.clock, "0:00:06");
+        QVERIFY(window.timerOn);
+    }
+}
+
+void TestCountdown::startDuringRunReloadsDuration()
+{
+    FakeWindow window;
+    window.duration = QStringLiteral("60");
+    Countdown::start(window);
+    for (int i = 0; i < 12; ++i)
+        Countdown::tick(window, usual);
+    QCOMPARE(window.count, 48);
+
+    Countdown::start(window);
+    QCOMPARE(window.count, 60);
+    Countdown::tick(window, usual);
+    QCOMPARE(window.large, "60");
+}
+
+void TestCountdown::stopForgetsCountButNotDuration()
+{
+    FakeWindow window;
+    window.duration = QStringLiteral("300");
+    Countdown::start(window);
+    Countdown::tick(window, usual);
+    Countdown::tick(window, usual);
+
+    Countdown::stop(window);
+    QVERIFY(!window.timerOn);
+    QCOMPARE(window.large, "0000");
+    QCOMPARE(window.shadow, "0000");
+    QCOMPARE(window.clock, "0:00:00");
+    QCOMPARE(window.count, -1);
+    QCOMPARE(window.duration, "300");
+
+    Countdown::start(window);
+    QCOMPARE(window.count, 300);
+    QVERIFY(window.timerOn);
+}
+
+void TestCountdown::countBelowZeroWrapsInsteadOfOverflowing()
+{
+    FakeWindow window;
+    window.timerOn = true;
+    window.count = std::numeric_limits<int>::min();
+    Countdown::tick(window, usual);
+    QCOMPARE(window.large, QString::number(std::numeric_limits<int>::min()));
+    QCOMPARE(window.count, std::numeric_limits<int>::max());
+}
+
+QTEST_GUILESS_MAIN(TestCountdown)
+#include "tst_countdown.moc"

@@ -1,0 +1,376 @@
+// SPDX-License-Identifier: MIT
+#include "Unit1.h"
+#include "applicationtestmain.h"
+#include "appsetup.h"
+#include "errorbox.h"
+#include "controlstate.h"
+#include "displaylabel.h"
+#include "hatchshape.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFontInfo>
+#include <QLocale>
+#include <QMenu>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTimer>
+
+#include <memory>
+
+class TestForm1 : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void startUpDisplay();
+    void windowDesign();
+    void controlPlaces_data();
+    void controlPlaces();
+    void labelLooks_data();
+    void labelLooks();
+    void largeNumberFitsDisplayArea();
+    void hatchOverlay();
+    void applicationDirectory();
+    void menuItems();
+    void functionKeys_data();
+    void functionKeys();
+    void keysDoNothingUnderModalBox();
+    void aboutText();
+    void tickThroughWindow();
+    void startDuringRunKeepsRhythm();
+    void localeChangeRereadsClockFormat();
+    void exitEndsProgram();
+
+private:
+    std::unique_ptr<TForm1> form;
+};
+
+void TestForm1::init()
+{
+    form = std::make_unique<TForm1>();
+    form->show();
+    form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form.get()));
+}
+
+void TestForm1::cleanup()
+{
+    closeMessageBoxes();
+    form.reset();
+    QLocale::setDefault(QLocale::c());
+}
+
+void TestForm1::startUpDisplay()
+{
+    QCOMPARE(form->lbl1->text(), "0379");
+    QCOMPARE(form->lbl5->text(), "0379");
+    QCOMPARE(form->lbl2->text(), "0:00:00");
+    QCOMPARE(form->remainingCount(), -1);
+    QCOMPARE(form->chosenDuration(), QString());
+    QVERIFY(!form->tmr1->isActive());
+    QCOMPARE(form->tmr1->interval(), 1000);
+    QCOMPARE(form->tmr1->timerType(), Qt::PreciseTimer);
+    QVERIFY(!form->pnl2->isVisible());
+    QVERIFY(!form->Button1->isVisible());
+}
+
+void TestForm1::windowDesign()
+{
+    QCOMPARE(form->size(), QSize(984, 690));
+    QCOMPARE(form->minimumSize(), form->maximumSize());
+    QCOMPARE(form->windowTitle(), "Tambrisk软件 绿色免费版1.0.11.04 - Harlune出品");
+    QCOMPARE(QApplication::applicationDisplayName(), "Tambrisk软件 绿色免费版1.0.11.04");
+    const Qt::WindowFlags flags = form->windowFlags();
+    QVERIFY(flags & Qt::WindowMinimizeButtonHint);
+    QVERIFY(flags & Qt::WindowMaximizeButtonHint);
+    QVERIFY(flags & Qt::WindowCloseButtonHint);
+    QCOMPARE(form->palette().color(QPalette::Window), QColor(Qt::black));
+    QCOMPARE(form->font().family(), "宋体");
+    QCOMPARE(form->font().pixelSize(), 12);
+
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    const QRect outer = form->frameGeometry();
+    QCOMPARE(outer.left(), qMax(0, (screen.width() - outer.width()) / 2));
+    QCOMPARE(outer.top(), qMax(0, (screen.height() - outer.height()) / 2));
+
+    QList<QSize> sizes = form->windowIcon().availableSizes();
+    std::sort(sizes.begin(), sizes.end(), [](QSize a, QSize b) { return a.width() < b.width(); });
+    QCOMPARE(sizes, (QList<QSize>{{16, 16}, {24, 24}, {32, 32}, {48, 48}, {64, 64}, {96, 96}, {128, 128}}));
+    QVERIFY(form->windowIcon().pixmap(QSize(32, 32)).toImage().hasAlphaChannel());
+}
+
+void TestForm1::controlPlaces_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QRect>("designed");
+    QTest::addColumn<QRect>("grown");   // after the window grows by 100 x 50
+
+    QTest::newRow("lbl2") << "lbl2" << QRect(246, 15, 489, 70) << QRect(246, 15, 589, 120);
+    QTest::newRow("pnl1") << "pnl1" << QRect(8, 109, 969, 474) << QRect(8, 109, 1069, 524);
+    QTest::newRow("lbl5") << "lbl5" << QRect(3, 3, 969, 449) << QRect(3, 3, 1069, 449);
+    QTest::newRow("lbl1") << "lbl1" << QRect(0, 0, 969, 474) << QRect(0, 0, 1069, 524);
+    QTest::newRow("shp1") << "shp1" << QRect(0, 0, 969, 474) << QRect(0, 0, 1069, 524);
+    QTest::newRow("pnl2") << "pnl2" << QRect(248, 177, 329, 177) << QRect(248, 177, 329, 177);
+    QTest::newRow("Button1") << "Button1" << QRect(904, 608, 49, 23) << QRect(1004, 608, 49, 23);
+}
+
+void TestForm1::controlPlaces()
+{
+    QFETCH(QString, name);
+    QFETCH(QRect, designed);
+    QFETCH(QRect, grown);
+    auto *control = form->findChild<QWidget *>(name);
+    QVERIFY(control);
+    QCOMPARE(control->geometry(), designed);
+
+    form->setFixedSize(TForm1::designSize + QSize(100, 50));
+    QCOMPARE(control->geometry(), grown);
+}
+
+void TestForm1::labelLooks_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("family");
+    QTest::addColumn<int>("height");
+    QTest::addColumn<bool>("bold");
+    QTest::addColumn<QColor>("colour");
+    QTest::addColumn<bool>("opaque");
+
+    QTest::newRow("lbl1") << "lbl1" << "黑体" << 467 << true << QColor(255, 255, 0) << false;
+    QTest::newRow("lbl5") << "lbl5" << "黑体" << 467 << true << QColor(93, 93, 93) << false;
+    QTest::newRow("lbl2") << "lbl2" << "黑体" << 56 << true << QColor(0, 255, 0) << false;
+    QTest::newRow("lbl3") << "lbl3" << "宋体" << 12 << false << QColor(255, 255, 0) << true;
+}
+
+void TestForm1::labelLooks()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, family);
+    QFETCH(int, height);
+    QFETCH(bool, bold);
+    QFETCH(QColor, colour);
+    QFETCH(bool, opaque);
+    auto *label = form->findChild<DisplayLabel *>(name);
+    QVERIFY(label);
+    QCOMPARE(label->font().family(), family);
+    QCOMPARE(label->font().pixelSize(), height);
+    QCOMPARE(label->font().bold(), bold);
+    QCOMPARE(label->palette().color(QPalette::WindowText), colour);
+    QCOMPARE(label->autoFillBackground(), opaque);
+    QCOMPARE(label->alignment(), Qt::AlignHCenter | Qt::AlignTop);
+    // The stand-in face is installed, so CJK texts do not show as boxes.
+    QVERIFY(QFontMetrics(label->font()).inFont(u'时'));
+}
+
+void TestForm1::largeNumberFitsDisplayArea()
+{
+    // All of "0379" and its shadow lie inside the display area.
+    const QRect area = form->pnl1->rect();
+    for (DisplayLabel *label : {form->lbl1, form->lbl5}) {
+        const QRectF glyphs = QFontMetricsF(label->font()).tightBoundingRect(label->text());
+        const QPointF origin(label->x() + (label->width() - QFontMetricsF(label->font()).horizontalAdvance(label->text())) / 2,
+                             label->y() + label->baseline());
+        const QRectF drawn = glyphs.translated(origin);
+        QVERIFY2(QRectF(area).contains(drawn), qPrintable(label->objectName()));
+        QVERIFY2(QRectF(label->geometry()).contains(drawn), qPrintable(label->objectName()));
+    }
+    // Fixed-width digits: every count of the same length is as wide.
+    const QFontMetrics metrics(form->lbl1->font());
+    QCOMPARE(metrics.horizontalAdvance(QStringLiteral("1111")), metrics.horizontalAdvance(QStringLiteral("0379")));
+
+    // The shadow is drawn first and lies 3 pixels right and down.
+    QCOMPARE(form->lbl5->pos() - form->lbl1->pos(), QPoint(3, 3));
+    const QObjectList order = form->pnl1->children();
+    QVERIFY(order.indexOf(form->lbl5) < order.indexOf(form->lbl1));
+    QVERIFY(order.indexOf(form->lbl1) < order.indexOf(form->shp1));
+}
+
+void TestForm1::hatchOverlay()
+{
+    QCOMPARE(form->shp1->brush().style(), Qt::FDiagPattern);
+    QCOMPARE(form->shp1->brush().color(), QColor(Qt::black));
+    QCOMPARE(form->shp1->pen().style(), Qt::NoPen);
+
+    // Black lines run down from left to right; the yellow shows in between.
+    const QImage image = form->pnl1->grab().toImage();
+    const QRect digit = form->lbl1->rect().adjusted(200, 120, -600, -200);
+    int yellow = 0;
+    int black = 0;
+    for (int y = digit.top(); y < digit.bottom(); ++y) {
+        for (int x = digit.left(); x < digit.right(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            yellow += c == QColor(255, 255, 0);
+            black += c == QColor(Qt::black);
+        }
+    }
+    QVERIFY(yellow > 0);
+    QVERIFY(black > 0);
+}
+
+void TestForm1::applicationDirectory()
+{
+    const QString directory = form->applicationDirectory();
+    QVERIFY(directory.endsWith(QDir::separator()));
+    QCOMPARE(directory, QDir::toNativeSeparators(QCoreApplication::applicationDirPath()) + QDir::separator());
+}
+
+void TestForm1::menuItems()
+{
+    QStringList shown;
+    for (QAction *item : form->pm1->actions())
+        shown << (item->isSeparator() ? QStringLiteral("-") : item->text() + u' ' + item->shortcut().toString());
+    QCOMPARE(shown, (QStringList{"开始 F1", "停止 F2", "倒计时选项设定 F3", "-", "全屏幕 F4", "关于本程序 F5", "-",
+                                 "退出程序 "}));
+    QVERIFY(form->N1->isCheckable());
+    QVERIFY(!form->N1->isChecked());
+}
+
+void TestForm1::functionKeys_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<bool>("fires");
+
+    const struct {
+        int key;
+        const char *action;
+    } keys[] = {{Qt::Key_F1, "N3"}, {Qt::Key_F2, "N4"}, {Qt::Key_F3, "N5"}, {Qt::Key_F4, "N1"}, {Qt::Key_F5, "N6"}};
+    for (const auto &k : keys) {
+        const QString name = QKeySequence(k.key).toString();
+        QTest::newRow(qPrintable(name)) << k.key << Qt::KeyboardModifiers() << k.action << true;
+        QTest::newRow(qPrintable("Shift+" + name)) << k.key << Qt::KeyboardModifiers(Qt::ShiftModifier) << k.action << false;
+        QTest::newRow(qPrintable("Ctrl+" + name)) << k.key << Qt::KeyboardModifiers(Qt::ControlModifier) << k.action << false;
+        QTest::newRow(qPrintable("Alt+" + name)) << k.key << Qt::KeyboardModifiers(Qt::AltModifier) << k.action << false;
+    }
+}
+
+void TestForm1::functionKeys()
+{
+    QFETCH(int, key);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    QFETCH(QString, action);
+    QFETCH(bool, fires);
+    auto *item = form->findChild<QAction *>(action);
+    QVERIFY(item);
+    // The about box would wait for an answer: answer it.
+    QTimer::singleShot(0, this, [] {
+        if (QWidget *modal = QApplication::activeModalWidget())
+            modal->close();
+    });
+    QSignalSpy triggered(item, &QAction::triggered);
+    QTest::keyClick(form.get(), Qt::Key(key), modifiers);
+    QCOMPARE(triggered.size(), fires ? 1 : 0);
+}
+
+void TestForm1::keysDoNothingUnderModalBox()
+{
+    showErrorBox(QStringLiteral("Busy"));
+    QTRY_VERIFY(QApplication::activeModalWidget());
+    QSignalSpy started(form->N3, &QAction::triggered);
+    QSignalSpy options(form->N5, &QAction::triggered);
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : form.get(), Qt::Key_F1);
+    QTest::keyClick(form.get(), Qt::Key_F3);
+    QCOMPARE(started.size(), 0);
+    QCOMPARE(options.size(), 0);
+}
+
+void TestForm1::aboutText()
+{
+    QString text;
+    QString title;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QTimer::singleShot(0, this, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        QVERIFY(box);
+        text = box->text();
+        title = box->windowTitle();
+        icon = box->icon();
+        QVERIFY(form->tmr1->isActive());
+        box->accept();
+    });
+    form->setRemainingCount(5);
+    form->setTimerOn(true);
+    QTest::keyClick(form.get(), Qt::Key_F5);
+
+    QCOMPARE(title, "关于本程序");
+    QCOMPARE(icon, QMessageBox::Information);
+    const QStringList lines = text.split(u'\n');
+    QCOMPARE(lines.mid(0, 6), (QStringList{"感谢您使用本程序！", "", "Tambrisk 绿色免费版1.0.11.04",
+                                           "可用于教学、演讲倒计时、比赛倒计时、活动倒计时等。       ",
+                                           "完全免费，欢迎传播！", ""}));
+    QCOMPARE(lines.size(), 14);
+    QVERIFY(!lines.at(6).isEmpty());
+    QVERIFY(!lines.at(7).isEmpty());
+    QCOMPARE(lines.at(8), QString());
+    QCOMPARE(lines.at(9), QString(42, u'-'));
+}
+
+void TestForm1::tickThroughWindow()
+{
+    ControlState::setHint(form->lbl1, QStringLiteral("2"));
+    QTest::keyClick(form.get(), Qt::Key_F1);
+    QVERIFY(form->tmr1->isActive());
+    const QStringList expected{"2", "1", "0"};
+    for (const QString &shown : expected) {
+        form->tmr1Timer();
+        QCOMPARE(form->lbl1->text(), shown);
+        QCOMPARE(form->lbl5->text(), shown);
+        QCOMPARE(form->lbl2->text(), "0:00:0" + shown);
+    }
+    QVERIFY(!form->tmr1->isActive());
+    QCOMPARE(form->remainingCount(), -1);
+
+    QTest::keyClick(form.get(), Qt::Key_F2);
+    QCOMPARE(form->lbl1->text(), "0000");
+    QCOMPARE(form->lbl2->text(), "0:00:00");
+
+    // With nothing prepared, Start shows the options panel.
+    ControlState::setHint(form->lbl1, QString());
+    QTest::keyClick(form.get(), Qt::Key_F1);
+    QVERIFY(form->pnl2->isVisible());
+    QVERIFY(!form->tmr1->isActive());
+}
+
+void TestForm1::startDuringRunKeepsRhythm()
+{
+    ControlState::setHint(form->lbl1, QStringLiteral("60"));
+    form->Button1->click();
+    QVERIFY(form->tmr1->isActive());
+    QTest::qWait(300);
+    const int before = form->tmr1->remainingTime();
+    form->Button1->click();
+    // Not restarted: the next Tick still comes at the running period's end.
+    QVERIFY(form->tmr1->remainingTime() <= before);
+    QCOMPARE(form->remainingCount(), 60);
+}
+
+void TestForm1::localeChangeRereadsClockFormat()
+{
+    form->setRemainingCount(46800);
+    form->tmr1Timer();
+    QCOMPARE(form->lbl2->text(), "13:00:00");
+
+    QLocale::setDefault(QLocale(QStringLiteral("en_US")));
+    QEvent change(QEvent::LocaleChange);
+    QCoreApplication::sendEvent(form.get(), &change);
+    form->setRemainingCount(46800);
+    form->tmr1Timer();
+    QCOMPARE(form->lbl2->text(), "1:00:00 PM");
+}
+
+void TestForm1::exitEndsProgram()
+{
+    showErrorBox(QStringLiteral("Still open"));
+    QTimer::singleShot(0, form.get(), [this] { form->N8->trigger(); });
+    QTimer::singleShot(5000, [] { QCoreApplication::exit(1); });
+    QCOMPARE(QCoreApplication::exec(), 0);
+    QVERIFY(!form->isVisible());
+}
+
+TAMBRISK_TEST_MAIN(TestForm1, setUpApplication)
+#include "tst_form1.moc"

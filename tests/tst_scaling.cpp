@@ -1,0 +1,71 @@
+// SPDX-License-Identifier: MIT
+#include "Unit1.h"
+#include "applicationtestmain.h"
+#include "appsetup.h"
+#include "displaylabel.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+// The window on a 120 dpi screen: everything comes out larger by 120/96.
+class TestScaling : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void windowScalesWithScreenDpi();
+};
+
+void TestScaling::windowScalesWithScreenDpi()
+{
+    TForm1 form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+
+    const qreal scale = form.devicePixelRatioF();
+    QCOMPARE(scale, 1.25);
+    const QImage image = form.grab().toImage();
+    QCOMPARE(image.size(), QSize(1230, 863));
+    QCOMPARE(form.lbl2->grab().toImage().size(), QSize(611, 88));
+    // Fonts scale with the rest: the clock line's text is drawn 1.25 times as large.
+    const QImage clock = form.lbl2->grab().toImage();
+    int inkTop = clock.height();
+    int inkBottom = -1;
+    for (int y = 0; y < clock.height(); ++y) {
+        for (int x = 0; x < clock.width(); ++x) {
+            if (clock.pixelColor(x, y).green() > 128) {
+                inkTop = qMin(inkTop, y);
+                inkBottom = qMax(inkBottom, y);
+            }
+        }
+    }
+    const qreal designInk = QFontMetricsF(form.lbl2->font()).tightBoundingRect(form.lbl2->text()).height();
+    QVERIFY(qAbs((inkBottom - inkTop + 1) - designInk * scale) <= 2);
+}
+
+namespace {
+
+// The offscreen platform reads its screens from a file named on start-up.
+void useHighDpiScreen()
+{
+    static QTemporaryDir directory;
+    const QString path = directory.filePath(QStringLiteral("screens.json"));
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly)) {
+        file.write(R"({"screens": [{"name": "hidpi", "x": 0, "y": 0, "width": 1920, "height": 1080,
+                       "logicalDpi": 120, "logicalBaseDpi": 96, "dpr": 1}]})");
+    }
+    qputenv("QT_QPA_PLATFORM", QByteArray("offscreen:configfile=") + path.toLocal8Bit());
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    useHighDpiScreen();
+    Application app(argc, argv);
+    setUpApplication();
+    TestScaling test;
+    return QTest::qExec(&test, argc, argv);
+}
+#include "tst_scaling.moc"

@@ -1,0 +1,152 @@
+// SPDX-License-Identifier: MIT
+#include "Unit1.h"
+
+#include "abouttext.h"
+#include "controlstate.h"
+#include "displaylabel.h"
+#include "guarded.h"
+#include "localetimeformat.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDir>
+#include <QLocale>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+
+TForm1::TForm1(QWidget *parent)
+    : QWidget(parent)
+{
+    setUpWindow();
+    createDisplay();
+    createLines();
+    createHiddenControls();
+    createActions();
+    createMenu();
+    connectHandlers();
+    FormCreate();
+}
+
+void TForm1::connectHandlers()
+{
+    connect(Button1, &QPushButton::clicked, this, guarded(this, &TForm1::Button1Click));
+    connect(tmr1, &QTimer::timeout, this, guarded(this, &TForm1::tmr1Timer));
+    connect(N3, &QAction::triggered, this, guarded(this, &TForm1::N3Click));
+    connect(N4, &QAction::triggered, this, guarded(this, &TForm1::N4Click));
+    connect(N5, &QAction::triggered, this, guarded(this, &TForm1::N5Click));
+    connect(N6, &QAction::triggered, this, guarded(this, &TForm1::N6Click));
+    connect(N8, &QAction::triggered, this, guarded(this, &TForm1::N8Click));
+}
+
+void TForm1::FormCreate()
+{
+    ControlState::setHint(this, QDir::toNativeSeparators(QCoreApplication::applicationDirPath()) + QDir::separator());
+    m_timeFormat = timeFormatFromLocale(QLocale());
+}
+
+QString TForm1::applicationDirectory() const
+{
+    return ControlState::hint(this);
+}
+
+int TForm1::remainingCount() const
+{
+    return ControlState::tag(lbl1);
+}
+
+void TForm1::setRemainingCount(int count)
+{
+    ControlState::setTag(lbl1, count);
+}
+
+QString TForm1::chosenDuration() const
+{
+    return ControlState::hint(lbl1);
+}
+
+QString TForm1::largeNumber() const
+{
+    return lbl1->text();
+}
+
+void TForm1::setLargeNumber(const QString &text)
+{
+    lbl1->setText(text);
+}
+
+void TForm1::setShadowNumber(const QString &text)
+{
+    lbl5->setText(text);
+}
+
+void TForm1::setClockLine(const QString &text)
+{
+    lbl2->setText(text);
+}
+
+void TForm1::setTimerOn(bool on)
+{
+    // Restarting a running timer would shift its rhythm: leave it be.
+    if (on && !tmr1->isActive())
+        tmr1->start();
+    else if (!on)
+        tmr1->stop();
+}
+
+void TForm1::invokeOptions()
+{
+    N5->trigger();
+}
+
+void TForm1::Button1Click()
+{
+    Countdown::start(*this);
+}
+
+void TForm1::N3Click()
+{
+    Button1->click();
+}
+
+void TForm1::N4Click()
+{
+    Countdown::stop(*this);
+}
+
+void TForm1::N5Click()
+{
+    pnl2->show();
+}
+
+void TForm1::N6Click()
+{
+    QMessageBox about(QMessageBox::Information, QStringLiteral("关于本程序"), aboutText(), QMessageBox::Ok);
+    about.setWindowModality(Qt::ApplicationModal);
+    about.exec();
+}
+
+void TForm1::N8Click()
+{
+    close();
+}
+
+void TForm1::tmr1Timer()
+{
+    Countdown::tick(*this, m_timeFormat);
+}
+
+void TForm1::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LocaleChange)
+        m_timeFormat = timeFormatFromLocale(QLocale());
+    QWidget::changeEvent(event);
+}
+
+void TForm1::closeEvent(QCloseEvent *event)
+{
+    // Closing the main window ends the program, even with boxes still open.
+    event->accept();
+    QCoreApplication::quit();
+}

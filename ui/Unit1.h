@@ -1,0 +1,92 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "clocktext.h"
+#include "countdown.h"
+
+#include <QWidget>
+
+class DisplayLabel;
+class HatchShape;
+class QAction;
+class QMenu;
+class QPushButton;
+class QTimer;
+
+// The timer's one window. It owns every control, and the controls hold the
+// countdown's state: the remaining count and the chosen duration on lbl1,
+// "running" as the state of tmr1.
+class TForm1 : public QWidget, public CountdownWindow
+{
+    Q_OBJECT
+
+public:
+    // The design's client area, in device-independent pixels.
+    static constexpr QSize designSize{984, 690};
+
+    explicit TForm1(QWidget *parent = nullptr);
+
+    // The executable's directory with its trailing separator.
+    QString applicationDirectory() const;
+
+    // CountdownWindow
+    int remainingCount() const override;
+    void setRemainingCount(int count) override;
+    QString chosenDuration() const override;
+    QString largeNumber() const override;
+    void setLargeNumber(const QString &text) override;
+    void setShadowNumber(const QString &text) override;
+    void setClockLine(const QString &text) override;
+    void setTimerOn(bool on) override;
+    void invokeOptions() override;
+
+    // Handlers, named after the control and its event.
+    void FormCreate();
+    void Button1Click();
+    void N3Click();
+    void N4Click();
+    void N5Click();
+    void N6Click();
+    void N8Click();
+    void tmr1Timer();
+
+    // Display area and its contents, bottom to top.
+    QWidget *pnl1 = nullptr;
+    DisplayLabel *lbl5 = nullptr;
+    DisplayLabel *lbl1 = nullptr;
+    HatchShape *shp1 = nullptr;
+    DisplayLabel *lbl2 = nullptr;
+    DisplayLabel *lbl3 = nullptr;
+    QWidget *pnl2 = nullptr;
+    QPushButton *Button1 = nullptr;
+    QTimer *tmr1 = nullptr;
+
+    QMenu *pm1 = nullptr;
+    QAction *N3 = nullptr;
+    QAction *N4 = nullptr;
+    QAction *N5 = nullptr;
+    QAction *N2 = nullptr;
+    QAction *N1 = nullptr;
+    QAction *N6 = nullptr;
+    QAction *N7 = nullptr;
+    QAction *N8 = nullptr;
+
+protected:
+    void changeEvent(QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void setUpWindow();
+    void createDisplay();
+    void createLines();
+    void createHiddenControls();
+    void createActions();
+    void createMenu();
+    void connectHandlers();
+    void centreOnPrimaryScreen();
+
+    TimeFormat m_timeFormat;
+    bool m_centred = false;
+};

@@ -1,0 +1,145 @@
+// SPDX-License-Identifier: MIT
+// The window's controls at their design places, sizes, fonts and colours.
+#include "Unit1.h"
+
+#include "anchors.h"
+#include "appicon.h"
+#include "controlstate.h"
+#include "displaylabel.h"
+#include "hatchshape.h"
+
+#include <QGuiApplication>
+#include <QPushButton>
+#include <QScreen>
+#include <QShowEvent>
+#include <QTimer>
+
+namespace {
+
+constexpr Qt::Edges allEdges = Qt::LeftEdge | Qt::TopEdge | Qt::RightEdge | Qt::BottomEdge;
+const QColor yellow(255, 255, 0);
+const QColor shadowGrey(93, 93, 93);
+const QColor lime(0, 255, 0);
+
+QFont designFont(const QString &family, int characterHeight, bool bold = false)
+{
+    QFont font(family);
+    font.setPixelSize(characterHeight);
+    font.setBold(bold);
+    return font;
+}
+
+void setColour(QWidget *widget, QPalette::ColorRole role, const QColor &colour)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(role, colour);
+    widget->setPalette(palette);
+}
+
+DisplayLabel *makeLabel(QWidget *parent, const QString &text, const QFont &font, const QColor &colour)
+{
+    auto *label = new DisplayLabel(text, parent);
+    label->setFont(font);
+    setColour(label, QPalette::WindowText, colour);
+    return label;
+}
+
+} // namespace
+
+void TForm1::setUpWindow()
+{
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint
+                   | Qt::WindowCloseButtonHint);
+    setWindowTitle(QStringLiteral("Tambrisk软件 绿色免费版1.0.11.04 - Harlune出品"));
+    setWindowIcon(appIcon());
+    setFont(designFont(QStringLiteral("宋体"), 12));
+    setColour(this, QPalette::Window, Qt::black);
+    setAutoFillBackground(true);
+    // A single fixed border: the design size, not resizable by dragging.
+    setFixedSize(designSize);
+}
+
+void TForm1::createDisplay()
+{
+    pnl1 = new QWidget(this);
+    pnl1->setObjectName(QStringLiteral("pnl1"));
+    pnl1->setGeometry(8, 109, 969, 474);
+    setColour(pnl1, QPalette::Window, Qt::black);
+    pnl1->setAutoFillBackground(true);
+    anchor(pnl1, allEdges);
+
+    const QFont digits = designFont(QStringLiteral("黑体"), 467, true);
+    lbl5 = makeLabel(pnl1, QStringLiteral("0379"), digits, shadowGrey);
+    lbl5->setObjectName(QStringLiteral("lbl5"));
+    lbl5->setGeometry(3, 3, 969, 449);
+    anchor(lbl5, Qt::LeftEdge | Qt::TopEdge | Qt::RightEdge);
+
+    lbl1 = makeLabel(pnl1, QStringLiteral("0379"), digits, yellow);
+    lbl1->setObjectName(QStringLiteral("lbl1"));
+    lbl1->setGeometry(pnl1->rect());
+    anchor(lbl1, allEdges);
+    ControlState::setTag(lbl1, -1);
+
+    shp1 = new HatchShape(QBrush(Qt::black, Qt::FDiagPattern), Qt::NoPen, pnl1);
+    shp1->setObjectName(QStringLiteral("shp1"));
+    shp1->setGeometry(pnl1->rect());
+    anchor(shp1, allEdges);
+}
+
+void TForm1::createLines()
+{
+    lbl2 = makeLabel(this, QStringLiteral("0:00:00"), designFont(QStringLiteral("黑体"), 56, true), lime);
+    lbl2->setObjectName(QStringLiteral("lbl2"));
+    lbl2->setGeometry(246, 15, 489, 70);
+    anchor(lbl2, allEdges);
+
+    lbl3 = makeLabel(this,
+                     QStringLiteral("功能键操作说明：F1开始   F2停止   F3倒计时选项设定    F4全屏切换   F5关于本程序"),
+                     designFont(QStringLiteral("宋体"), 12), yellow);
+    lbl3->setObjectName(QStringLiteral("lbl3"));
+    setColour(lbl3, QPalette::Window, Qt::black);
+    lbl3->setAutoFillBackground(true);
+    // Sized to its text, keeping its designed left and top.
+    lbl3->setGeometry(QRect(QPoint(261, 651), lbl3->sizeHint()));
+    anchor(lbl3, Qt::LeftEdge | Qt::RightEdge | Qt::BottomEdge);
+}
+
+void TForm1::createHiddenControls()
+{
+    pnl2 = new QWidget(this);
+    pnl2->setObjectName(QStringLiteral("pnl2"));
+    pnl2->setGeometry(248, 177, 329, 177);
+    setColour(pnl2, QPalette::Window, Qt::white);
+    pnl2->setAutoFillBackground(true);
+    pnl2->hide();
+
+    Button1 = new QPushButton(this);
+    Button1->setObjectName(QStringLiteral("Button1"));
+    Button1->setGeometry(904, 608, 49, 23);
+    Button1->hide();
+    anchor(Button1, Qt::TopEdge | Qt::RightEdge);
+
+    tmr1 = new QTimer(this);
+    tmr1->setObjectName(QStringLiteral("tmr1"));
+    tmr1->setInterval(1000);
+    tmr1->setTimerType(Qt::PreciseTimer);
+}
+
+void TForm1::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (!m_centred && !event->spontaneous()) {
+        m_centred = true;
+        centreOnPrimaryScreen();
+    }
+}
+
+void TForm1::centreOnPrimaryScreen()
+{
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect area = screen->geometry();
+    const QSize outer = frameGeometry().size();
+    move(area.x() + qMax(0, (area.width() - outer.width()) / 2), area.y() + qMax(0, (area.height() - outer.height()) / 2));
+}

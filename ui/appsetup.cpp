@@ -1,0 +1,14 @@
+// SPDX-License-Identifier: MIT
+#include "appsetup.h"
+
+#include "fontsubstitutes.h"
+
+#include <QApplication>
+
+void setUpApplication()
+{
+    QApplication::setApplicationName(QStringLiteral("tambrisk"));
+    // The title of every error box too.
+    QApplication::setApplicationDisplayName(QStringLiteral("Tambrisk软件 绿色免费版1.0.11.04"));
+    registerFontSubstitutes();
+}
