@@ -34,8 +34,13 @@ void tick(CountdownWindow &window, const TimeFormat &format)
     window.setClockLine(clockText(remaining, format));
     window.setLargeNumber(QString::number(remaining));
     window.setShadowNumber(window.largeNumber());
-    if (remaining == 0)
+    const QString cue = CueRule::cueForTick(remaining, window.soundMode());
+    if (!cue.isEmpty())
+        window.playCue(cue);
+    if (remaining == 0) {
         window.setTimerOn(false);
+        window.playCue(CueRule::endCue);
+    }
     // Below zero the count may run on for ever; wrap rather than overflow.
     window.setRemainingCount(static_cast<int>(static_cast<unsigned>(remaining) - 1U));
 }

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "cuerule.h"
+
 #include <QString>
 
 struct TimeFormat;
@@ -24,6 +26,13 @@ public:
 
     virtual void setTimerOn(bool on) = 0;
     virtual void invokeOptions() = 0;
+
+    // Read at every Tick, so a change counts from the next one.
+    virtual SoundMode soundMode() const = 0;
+    // Plays a cue file from the application directory, cutting off the one
+    // before. A cue that cannot be played is reported by the window and does
+    // not end the Tick, so the count still runs down and finishes.
+    virtual void playCue(const QString &fileName) = 0;
 };
 
 namespace Countdown {
@@ -34,7 +43,8 @@ void start(CountdownWindow &window);
 
 void stop(CountdownWindow &window);
 
-// One second: shows the count, ends the countdown at zero, lowers the count.
+// One second: shows the count, sounds its cue, ends the countdown at zero,
+// lowers the count.
 void tick(CountdownWindow &window, const TimeFormat &format);
 
 } // namespace Countdown

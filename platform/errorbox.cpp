@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "errorbox.h"
 
-#include <QGuiApplication>
+#include <QApplication>
 #include <QMessageBox>
 
 QString messageWithPeriod(const QString &message)
@@ -11,10 +11,33 @@ QString messageWithPeriod(const QString &message)
     return message;
 }
 
+namespace {
+
+const QString errorBoxName = QStringLiteral("errorBox");
+
+QMessageBox *visibleErrorBox(const QString &text)
+{
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        auto *box = qobject_cast<QMessageBox *>(window);
+        if (box && box->objectName() == errorBoxName && box->isVisible() && box->text() == text)
+            return box;
+    }
+    return nullptr;
+}
+
+} // namespace
+
 QMessageBox *showErrorBox(const QString &message)
 {
-    auto *box = new QMessageBox(QMessageBox::Critical, QGuiApplication::applicationDisplayName(),
-                                messageWithPeriod(message), QMessageBox::Ok);
+    // A failure that repeats every second must not pile up boxes: one box
+    // stands for it until the user closes it.
+    const QString text = messageWithPeriod(message);
+    if (QMessageBox *shown = visibleErrorBox(text))
+        return shown;
+
+    auto *box = new QMessageBox(QMessageBox::Critical, QApplication::applicationDisplayName(), text,
+                                QMessageBox::Ok);
+    box->setObjectName(errorBoxName);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setWindowModality(Qt::ApplicationModal);
     box->show();

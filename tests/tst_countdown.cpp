@@ -4,6 +4,8 @@
 
 #include <QTest>
 
+Q_DECLARE_METATYPE(SoundMode)
+
 namespace {
 
 // Holds what the real window keeps on its controls, and counts the
@@ -20,6 +22,8 @@ public:
     void setClockLine(const QString &text) override { clock = text; }
     void setTimerOn(bool on) override { timerOn = on; }
     void invokeOptions() override { ++optionsShown; }
+    SoundMode soundMode() const override { return mode; }
+    void playCue(const QString &fileName) override { played << large + u':' + fileName; }
 
     int count = -1;
     QString duration;
@@ -28,7 +32,25 @@ public:
     QString clock = QStringLiteral("0:00:00");
     bool timerOn = false;
     int optionsShown = 0;
+    SoundMode mode = SoundMode::LastTenSeconds;
+    QStringList played;   // "shown number:cue file"
 };
+
+void runToEnd(FakeWindow &window)
+{
+    Countdown::start(window);
+    for (int guard = 0; window.timerOn && guard < 100; ++guard)
+        Countdown::tick(window, TimeFormat());
+}
+
+// The plays expected while the numbers from..to (downwards) are shown.
+QStringList plays(int from, int to, const QString &cue)
+{
+    QStringList result;
+    for (int shown = from; shown >= to; --shown)
+        result << QString::number(shown) + u':' + cue;
+    return result;
+}
 
 const TimeFormat usual;
 
@@ -47,6 +69,10 @@ private slots:
     void startDuringRunReloadsDuration();
     void stopForgetsCountButNotDuration();
     void countBelowZeroWrapsInsteadOfOverflowing();
+    void cueSequence_data();
+    void cueSequence();
+    void modeSwitchCountsFromNextTick();
+    void cuesBelowZero();
 };
 
 void TestCountdown::startWithNothingPrepared()
@@ -172,6 +198,60 @@ void TestCountdown::countBelowZeroWrapsInsteadOfOverflowing()
     Countdown::tick(window, usual);
     QCOMPARE(window.large, QString::number(std::numeric_limits<int>::min()));
     QCOMPARE(window.count, std::numeric_limits<int>::max());
+}
+
+void TestCountdown::cueSequence_data()
+{
+    QTest::addColumn<int>("duration");
+    QTest::addColumn<SoundMode>("mode");
+    QTest::addColumn<QStringList>("expected");
+
+    QTest::newRow("30, last ten seconds")
+        << 30 << SoundMode::LastTenSeconds << plays(10, 0, "1.wav") + QStringList{"0:3.wav"};
+    QTest::newRow("30, always")
+        << 30 << SoundMode::Always << plays(30, 11, "1.wav") + plays(10, 0, "2.wav") + QStringList{"0:3.wav"};
+    QTest::newRow("8, always: never the tick cue")
+        << 8 << SoundMode::Always << plays(8, 0, "2.wav") + QStringList{"0:3.wav"};
+    QTest::newRow("0: its cue, then the end cue")
+        << 0 << SoundMode::LastTenSeconds << QStringList{"0:1.wav", "0:3.wav"};
+}
+
+void TestCountdown::cueSequence()
+{
+    QFETCH(int, duration);
+    QFETCH(SoundMode, mode);
+    QFETCH(QStringList, expected);
+    FakeWindow window;
+    window.duration = QString::number(duration);
+    window.mode = mode;
+    runToEnd(window);
+    QCOMPARE(window.played, expected);
+}
+
+void TestCountdown::modeSwitchCountsFromNextTick()
+{
+    FakeWindow window;
+    window.duration = QStringLiteral("30");
+    Countdown::start(window);
+    Countdown::tick(window, TimeFormat());
+    Countdown::tick(window, TimeFormat());
+    QVERIFY(window.played.isEmpty());
+
+    window.mode = SoundMode::Always;
+    Countdown::tick(window, TimeFormat());
+    QCOMPARE(window.played, QStringList{"28:1.wav"});
+}
+
+void TestCountdown::cuesBelowZero()
+{
+    FakeWindow window;
+    window.timerOn = true;
+    window.count = -1;
+    Countdown::tick(window, TimeFormat());
+    window.mode = SoundMode::Always;
+    Countdown::tick(window, TimeFormat());
+    QCOMPARE(window.played, (QStringList{"-1:1.wav", "-2:2.wav"}));
+    QVERIFY(window.timerOn);
 }
 
 QTEST_GUILESS_MAIN(TestCountdown)

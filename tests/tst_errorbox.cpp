@@ -48,6 +48,7 @@ private slots:
     void failureInEventHandlerReachesTheApplication();
     void unknownFailureIsReportedToo();
     void repeatingTimerFailureKeepsTimerFiring();
+    void sameFailureShowsOneBoxAtATime();
 };
 
 void TestErrorBox::period_data()
@@ -133,6 +134,21 @@ void TestErrorBox::repeatingTimerFailureKeepsTimerFiring()
     timer.start();
     QTRY_VERIFY(failing.failures >= 3);
     QVERIFY(timer.isActive());
+}
+
+void TestErrorBox::sameFailureShowsOneBoxAtATime()
+{
+    QMessageBox *first = showErrorBox(QStringLiteral("No sound"));
+    QCOMPARE(showErrorBox(QStringLiteral("No sound")), first);
+    QVERIFY(showErrorBox(QStringLiteral("Other")) != first);
+    QCOMPARE(visibleMessageBoxes().size(), 2);
+
+    // Once closed, the same failure gets a box again.
+    first->close();
+    QCoreApplication::processEvents();
+    QMessageBox *again = showErrorBox(QStringLiteral("No sound"));
+    QVERIFY(again->isVisible());
+    QCOMPARE(visibleMessageBoxes().size(), 2);
 }
 
 TAMBRISK_TEST_MAIN(TestErrorBox, setUpTitle)

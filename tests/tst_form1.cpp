@@ -4,6 +4,7 @@
 #include "appsetup.h"
 #include "errorbox.h"
 #include "controlstate.h"
+#include "cuefixture.h"
 #include "displaylabel.h"
 #include "hatchshape.h"
 
@@ -46,12 +47,16 @@ private slots:
     void exitEndsProgram();
 
 private:
+    CueDirectory cues;
     std::unique_ptr<TForm1> form;
 };
 
 void TestForm1::init()
 {
+    QVERIFY(cues.isValid());
     form = std::make_unique<TForm1>();
+    // The program's real folder holds no cues when the tests run.
+    ControlState::setHint(form.get(), cues.withSeparator());
     form->show();
     form->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(form.get()));
@@ -213,7 +218,8 @@ void TestForm1::hatchOverlay()
 
 void TestForm1::applicationDirectory()
 {
-    const QString directory = form->applicationDirectory();
+    const TForm1 fresh;
+    const QString directory = fresh.applicationDirectory();
     QVERIFY(directory.endsWith(QDir::separator()));
     QCOMPARE(directory, QDir::toNativeSeparators(QCoreApplication::applicationDirPath()) + QDir::separator());
 }
@@ -315,6 +321,9 @@ void TestForm1::tickThroughWindow()
     ControlState::setHint(form->lbl1, QStringLiteral("2"));
     QTest::keyClick(form.get(), Qt::Key_F1);
     QVERIFY(form->tmr1->isActive());
+    // Start does not tick at once: the first Tick comes one period later.
+    QCOMPARE(form->lbl1->text(), "0379");
+    QVERIFY(form->tmr1->remainingTime() > 500);
     const QStringList expected{"2", "1", "0"};
     for (const QString &shown : expected) {
         form->tmr1Timer();

@@ -3,6 +3,7 @@
 
 #include "abouttext.h"
 #include "controlstate.h"
+#include "cueplayer.h"
 #include "displaylabel.h"
 #include "guarded.h"
 #include "localetimeformat.h"
@@ -14,6 +15,7 @@
 #include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTimer>
 
 TForm1::TForm1(QWidget *parent)
@@ -23,6 +25,7 @@ TForm1::TForm1(QWidget *parent)
     createDisplay();
     createLines();
     createHiddenControls();
+    createOptionsPanel();
     createActions();
     createMenu();
     connectHandlers();
@@ -98,6 +101,22 @@ void TForm1::setTimerOn(bool on)
 void TForm1::invokeOptions()
 {
     N5->trigger();
+}
+
+SoundMode TForm1::soundMode() const
+{
+    return rb1->isChecked() ? SoundMode::Always : SoundMode::LastTenSeconds;
+}
+
+void TForm1::playCue(const QString &fileName)
+{
+    try {
+        mp1->setFileName(applicationDirectory() + fileName);
+        mp1->open();
+        mp1->play();
+    } catch (...) {
+        Application::reportCurrentException();
+    }
 }
 
 void TForm1::Button1Click()

@@ -6,11 +6,13 @@
 
 #include <QWidget>
 
+class CuePlayer;
 class DisplayLabel;
 class HatchShape;
 class QAction;
 class QMenu;
 class QPushButton;
+class QRadioButton;
 class QTimer;
 
 // The timer's one window. It owns every control, and the controls hold the
@@ -39,6 +41,8 @@ public:
     void setClockLine(const QString &text) override;
     void setTimerOn(bool on) override;
     void invokeOptions() override;
+    SoundMode soundMode() const override;
+    void playCue(const QString &fileName) override;
 
     // Handlers, named after the control and its event.
     void FormCreate();
@@ -57,9 +61,14 @@ public:
     HatchShape *shp1 = nullptr;
     DisplayLabel *lbl2 = nullptr;
     DisplayLabel *lbl3 = nullptr;
-    QWidget *pnl2 = nullptr;
     QPushButton *Button1 = nullptr;
+    CuePlayer *mp1 = nullptr;
     QTimer *tmr1 = nullptr;
+
+    // Options panel.
+    QWidget *pnl2 = nullptr;
+    QRadioButton *rb1 = nullptr;
+    QRadioButton *rb2 = nullptr;
 
     QMenu *pm1 = nullptr;
     QAction *N3 = nullptr;
@@ -82,6 +91,7 @@ private:
     void createDisplay();
     void createLines();
     void createHiddenControls();
+    void createOptionsPanel();
     void createActions();
     void createMenu();
     void connectHandlers();

@@ -4,6 +4,8 @@
 
 #include "anchors.h"
 #include "appicon.h"
+#include "cueplayer.h"
+#include "design.h"
 #include "controlstate.h"
 #include "displaylabel.h"
 #include "hatchshape.h"
@@ -20,21 +22,6 @@ constexpr Qt::Edges allEdges = Qt::LeftEdge | Qt::TopEdge | Qt::RightEdge | Qt::
 const QColor yellow(255, 255, 0);
 const QColor shadowGrey(93, 93, 93);
 const QColor lime(0, 255, 0);
-
-QFont designFont(const QString &family, int characterHeight, bool bold = false)
-{
-    QFont font(family);
-    font.setPixelSize(characterHeight);
-    font.setBold(bold);
-    return font;
-}
-
-void setColour(QWidget *widget, QPalette::ColorRole role, const QColor &colour)
-{
-    QPalette palette = widget->palette();
-    palette.setColor(role, colour);
-    widget->setPalette(palette);
-}
 
 DisplayLabel *makeLabel(QWidget *parent, const QString &text, const QFont &font, const QColor &colour)
 {
@@ -53,8 +40,7 @@ void TForm1::setUpWindow()
     setWindowTitle(QStringLiteral("Tambrisk软件 绿色免费版1.0.11.04 - Harlune出品"));
     setWindowIcon(appIcon());
     setFont(designFont(QStringLiteral("宋体"), 12));
-    setColour(this, QPalette::Window, Qt::black);
-    setAutoFillBackground(true);
+    setBackground(this, Qt::black);
     // A single fixed border: the design size, not resizable by dragging.
     setFixedSize(designSize);
 }
@@ -64,8 +50,7 @@ void TForm1::createDisplay()
     pnl1 = new QWidget(this);
     pnl1->setObjectName(QStringLiteral("pnl1"));
     pnl1->setGeometry(8, 109, 969, 474);
-    setColour(pnl1, QPalette::Window, Qt::black);
-    pnl1->setAutoFillBackground(true);
+    setBackground(pnl1, Qt::black);
     anchor(pnl1, allEdges);
 
     const QFont digits = designFont(QStringLiteral("黑体"), 467, true);
@@ -97,8 +82,7 @@ void TForm1::createLines()
                      QStringLiteral("功能键操作说明：F1开始   F2停止   F3倒计时选项设定    F4全屏切换   F5关于本程序"),
                      designFont(QStringLiteral("宋体"), 12), yellow);
     lbl3->setObjectName(QStringLiteral("lbl3"));
-    setColour(lbl3, QPalette::Window, Qt::black);
-    lbl3->setAutoFillBackground(true);
+    setBackground(lbl3, Qt::black);
     // Sized to its text, keeping its designed left and top.
     lbl3->setGeometry(QRect(QPoint(261, 651), lbl3->sizeHint()));
     anchor(lbl3, Qt::LeftEdge | Qt::RightEdge | Qt::BottomEdge);
@@ -106,18 +90,14 @@ void TForm1::createLines()
 
 void TForm1::createHiddenControls()
 {
-    pnl2 = new QWidget(this);
-    pnl2->setObjectName(QStringLiteral("pnl2"));
-    pnl2->setGeometry(248, 177, 329, 177);
-    setColour(pnl2, QPalette::Window, Qt::white);
-    pnl2->setAutoFillBackground(true);
-    pnl2->hide();
-
     Button1 = new QPushButton(this);
     Button1->setObjectName(QStringLiteral("Button1"));
     Button1->setGeometry(904, 608, 49, 23);
     Button1->hide();
     anchor(Button1, Qt::TopEdge | Qt::RightEdge);
+
+    mp1 = new CuePlayer(this);
+    mp1->setObjectName(QStringLiteral("mp1"));
 
     tmr1 = new QTimer(this);
     tmr1->setObjectName(QStringLiteral("tmr1"));

@@ -1,0 +1,19 @@
+# SPDX-License-Identifier: MIT
+# The default cue sounds, synthesised at build time and put beside the
+# program, which looks for them in its own folder.
+add_executable(makecues ${CMAKE_CURRENT_LIST_DIR}/makecues.cpp)
+set_target_properties(makecues PROPERTIES
+    RUNTIME_OUTPUT_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
+    AUTOMOC OFF
+    AUTOUIC OFF
+)
+target_link_libraries(makecues PRIVATE PkgConfig::SNDFILE)
+
+set(tambrisk_cue_files ${PROJECT_BINARY_DIR}/1.wav ${PROJECT_BINARY_DIR}/2.wav ${PROJECT_BINARY_DIR}/3.wav)
+add_custom_command(
+    OUTPUT ${tambrisk_cue_files}
+    COMMAND makecues ${PROJECT_BINARY_DIR}
+    DEPENDS makecues
+    COMMENT "Synthesising the default cue sounds"
+)
+add_custom_target(default_cues ALL DEPENDS ${tambrisk_cue_files})

@@ -1,0 +1,420 @@
+// SPDX-License-Identifier: MIT
+#include "apperror.h"
+#include "cueplayer.h"
+
+#include <QDir>
+#include <QtEndian>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cerrno>
+#include <cstring>
+
+#include <sndfile.h>
+
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <condition_variable>
+#include <mutex>
+#include <numbers>
+#include <thread>
+#include <vector>
+
+namespace {
+
+// A sine tone, or digital silence at amplitude 0. False when this build of
+// libsndfile cannot write the format.
+bool writeTone(const QString &path, int format, int sampleRate, int channels, double seconds,
+               double amplitude = 0.5)
+{
+    SF_INFO info{};
+    info.format = format;
+    info.samplerate = sampleRate;
+    info.channels = channels;
+    SNDFILE *file = sf_open(QFile::encodeName(path).constData(), SFM_WRITE, &info);
+    if (!file)
+        return false;
+    const auto frames = sf_count_t(seconds * sampleRate);
+    std::vector<float> samples(std::size_t(frames * channels));
+    for (std::size_t i = 0; i < samples.size(); ++i)
+        samples[i] = float(amplitude * std::sin(double(i / channels) * 2 * std::numbers::pi * 440 / sampleRate));
+    const bool written = sf_writef_float(file, samples.data(), frames) == frames;
+    return sf_close(file) == 0 && written;
+}
+
+bool writeWav(const QString &path, double seconds)
+{
+    return writeTone(path, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 8000, 1, seconds);
+}
+
+// What libsndfile itself says when asked to open the path.
+QString libsndfileOpenError(const QString &path)
+{
+    SF_INFO info{};
+    SNDFILE *file = sf_open(QFile::encodeName(path).constData(), SFM_READ, &info);
+    const int code = sf_error(nullptr);
+    sf_close(file);
+    return QString::fromUtf8(sf_error_number(code));
+}
+
+QString systemError(int code)
+{
+    return QString::fromLocal8Bit(std::strerror(code));
+}
+
+qsizetype nonZeroBytes(const QByteArray &bytes)
+{
+    return std::count_if(bytes.begin(), bytes.end(), [](char byte) { return byte != 0; });
+}
+
+// Turns an open() that blocks into a failed run instead of a hung one.
+class HangGuard
+{
+public:
+    explicit HangGuard(const QString &what)
+        : m_what(what.toLocal8Bit())
+        , m_watcher([this] { watch(); })
+    {
+    }
+
+    ~HangGuard()
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_done = true;
+        }
+        m_finished.notify_one();
+        m_watcher.join();
+    }
+
+private:
+    void watch()
+    {
+        std::unique_lock lock(m_mutex);
+        if (!m_finished.wait_for(lock, std::chrono::seconds(10), [this] { return m_done; }))
+            qFatal("open() of %s blocked", m_what.constData());
+    }
+
+    QByteArray m_what;
+    std::mutex m_mutex;
+    std::condition_variable m_finished;
+    bool m_done = false;
+    std::thread m_watcher;
+};
+
+} // namespace
+
+class TestCuePlayer : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanup();
+
+    void playsEachFormat_data();
+    void playsEachFormat();
+    void playStartsCueOver();
+    void endsSoundingCue_data();
+    void endsSoundingCue();
+    void nextCueCutsOffLongOne();
+    void rejectsBadFile_data();
+    void rejectsBadFile();
+    void silentWithoutAudioDevice();
+    void playsFileClaimingHugeData();
+    void silentForUnplayableRate();
+    void leavesSignalHandlersAlone();
+
+private:
+    QByteArray diskOutputOf(const QString &cuePath, int plays);
+
+    QTemporaryDir m_dir;
+    QByteArray m_audioDriver;
+    QString m_shortCue;
+    QString m_longCue;
+};
+
+void TestCuePlayer::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    if (qEnvironmentVariableIsEmpty("SDL_AUDIODRIVER"))
+        qputenv("SDL_AUDIODRIVER", "dummy");
+    m_audioDriver = qgetenv("SDL_AUDIODRIVER");
+    m_shortCue = m_dir.filePath("short.wav");
+    m_longCue = m_dir.filePath("long.wav");
+    QVERIFY(writeWav(m_shortCue, 0.2));
+    QVERIFY(writeWav(m_longCue, 60));
+}
+
+// Every test starts SDL afresh from the environment, as its players are gone.
+void TestCuePlayer::cleanup()
+{
+    qputenv("SDL_AUDIODRIVER", m_audioDriver);
+    qunsetenv("SDL_DISKAUDIOFILE");
+}
+
+// Plays the cue the given number of times, one after the other, through
+// SDL's disk driver, and returns what reached the device.
+QByteArray TestCuePlayer::diskOutputOf(const QString &cuePath, int plays)
+{
+    const QString outputPath = m_dir.filePath("output.raw");
+    qputenv("SDL_AUDIODRIVER", "disk");
+    qputenv("SDL_DISKAUDIOFILE", QFile::encodeName(outputPath));
+    {
+        CuePlayer player;
+        player.setFileName(cuePath);
+        player.open();
+        for (int i = 0; i < plays; ++i) {
+            player.play();
+            if (!QTest::qWaitFor([&player] { return !player.isSounding(); }))
+                return {};
+        }
+    }
+    QFile output(outputPath);
+    return output.open(QIODevice::ReadOnly) ? output.readAll() : QByteArray();
+}
+
+void TestCuePlayer::playsEachFormat_data()
+{
+    QTest::addColumn<int>("format");
+    QTest::addColumn<int>("sampleRate");
+    QTest::addColumn<int>("channels");
+    QTest::addColumn<double>("amplitude");
+
+    QTest::newRow("wav, 16 bit") << (SF_FORMAT_WAV | SF_FORMAT_PCM_16) << 44100 << 1 << 0.5;
+    QTest::newRow("wav, float, stereo") << (SF_FORMAT_WAV | SF_FORMAT_FLOAT) << 22050 << 2 << 0.5;
+    QTest::newRow("wav, digital silence") << (SF_FORMAT_WAV | SF_FORMAT_PCM_16) << 44100 << 1 << 0.0;
+    QTest::newRow("aiff, 24 bit") << (SF_FORMAT_AIFF | SF_FORMAT_PCM_24) << 48000 << 1 << 0.5;
+    QTest::newRow("flac") << (SF_FORMAT_FLAC | SF_FORMAT_PCM_16) << 44100 << 2 << 0.5;
+    QTest::newRow("ogg vorbis") << (SF_FORMAT_OGG | SF_FORMAT_VORBIS) << 44100 << 1 << 0.5;
+    QTest::newRow("ogg opus") << (SF_FORMAT_OGG | SF_FORMAT_OPUS) << 48000 << 1 << 0.5;
+    QTest::newRow("mp3") << (SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III) << 44100 << 1 << 0.5;
+}
+
+void TestCuePlayer::playsEachFormat()
+{
+    QFETCH(int, format);
+    QFETCH(int, sampleRate);
+    QFETCH(int, channels);
+    QFETCH(double, amplitude);
+    const QString cuePath = m_dir.filePath("cue");
+    if (!writeTone(cuePath, format, sampleRate, channels, 0.2, amplitude))
+        QSKIP("this libsndfile cannot write the format");
+
+    const QByteArray output = diskOutputOf(cuePath, 1);
+    QVERIFY(!output.isEmpty());
+    QCOMPARE(nonZeroBytes(output) > 0, amplitude > 0);
+}
+
+void TestCuePlayer::playStartsCueOver()
+{
+    const qsizetype once = nonZeroBytes(diskOutputOf(m_shortCue, 1));
+    const qsizetype twice = nonZeroBytes(diskOutputOf(m_shortCue, 2));
+    QVERIFY(once > 0);
+    QVERIFY2(twice > once * 3 / 2, qPrintable(QString("once %1, twice %2").arg(once).arg(twice)));
+}
+
+void TestCuePlayer::endsSoundingCue_data()
+{
+    QTest::addColumn<QString>("nextFile");
+    QTest::addColumn<bool>("openAfter");
+
+    QTest::newRow("close") << QString() << false;
+    QTest::newRow("reopen of the same cue") << m_longCue << true;
+    QTest::newRow("open of another cue") << m_shortCue << true;
+    QTest::newRow("failed open") << m_dir.filePath("missing.wav") << false;
+}
+
+// An empty next file stands for close().
+void TestCuePlayer::endsSoundingCue()
+{
+    QFETCH(QString, nextFile);
+    QFETCH(bool, openAfter);
+    CuePlayer player;
+    player.setFileName(m_longCue);
+    player.open();
+    player.play();
+    QVERIFY(player.isSounding());
+
+    if (nextFile.isEmpty()) {
+        player.close();
+    } else {
+        player.setFileName(nextFile);
+        if (openAfter)
+            player.open();
+        else
+            QVERIFY_THROWS_EXCEPTION(AppError, player.open());
+    }
+    QVERIFY(!player.isSounding());
+    QCOMPARE(player.isOpen(), openAfter);
+}
+
+void TestCuePlayer::nextCueCutsOffLongOne()
+{
+    CuePlayer player;
+    player.setFileName(m_longCue);
+    player.open();
+    player.play();
+    player.setFileName(m_shortCue);
+    player.open();
+    player.play();
+    QVERIFY(player.isSounding());
+    QTRY_VERIFY(!player.isSounding());
+}
+
+void TestCuePlayer::rejectsBadFile_data()
+{
+    QTest::addColumn<QString>("path");
+    // Empty: the player's own text, which names the path.
+    QTest::addColumn<QString>("reason");
+
+    const QString goodCue = m_dir.filePath("good.wav");
+    QVERIFY(writeWav(goodCue, 0.1));
+    QByteArray header;
+    {
+        QFile good(goodCue);
+        QVERIFY(good.open(QIODevice::ReadOnly));
+        header = good.read(20);
+    }
+    const auto writeFile = [this](const QString &name, const QByteArray &contents) {
+        QFile file(m_dir.filePath(name));
+        return file.open(QIODevice::WriteOnly) && file.write(contents) == contents.size() ? file.fileName()
+                                                                                         : QString();
+    };
+    const QString unreadable = writeFile("unreadable.wav", header + QByteArray(4000, 'x'));
+    QVERIFY(::chmod(QFile::encodeName(unreadable).constData(), 0) == 0);
+    const QString fifo = m_dir.filePath("fifo.wav");
+    QVERIFY(::mkfifo(QFile::encodeName(fifo).constData(), 0644) == 0);
+    const QString loop = m_dir.filePath("loop.wav");
+    QVERIFY(QFile::link(loop, loop));
+    const QString folder = m_dir.filePath("folder.wav");
+    QVERIFY(QDir().mkdir(folder));
+    const QString linkToFifo = m_dir.filePath("link-to-fifo.wav");
+    QVERIFY(QFile::link(fifo, linkToFifo));
+
+    const QString empty = writeFile("empty.wav", {});
+    const QString truncated = writeFile("truncated.wav", header);
+    const QString corrupt = writeFile("corrupt.wav", header.left(12) + QByteArray(200, '\xff'));
+    const QString text = writeFile("text.wav", "Not a sound at all.\n");
+    QTest::newRow("missing") << m_dir.filePath("missing.wav") << systemError(ENOENT);
+    QTest::newRow("empty") << empty << libsndfileOpenError(empty);
+    QTest::newRow("truncated header") << truncated << libsndfileOpenError(truncated);
+    QTest::newRow("corrupt header") << corrupt << libsndfileOpenError(corrupt);
+    QTest::newRow("text named .wav") << text << libsndfileOpenError(text);
+    QTest::newRow("unreadable") << unreadable << systemError(EACCES);
+    QTest::newRow("symlink loop") << loop << systemError(ELOOP);
+    QTest::newRow("folder") << folder << QString();
+    QTest::newRow("fifo") << fifo << QString();
+    QTest::newRow("symlink to a fifo") << linkToFifo << QString();
+    QTest::newRow("device node") << QStringLiteral("/dev/zero") << QString();
+}
+
+// Every text names the path; the reason is the system's or libsndfile's
+// where they can tell, the player's own for what it must not open at all.
+void TestCuePlayer::rejectsBadFile()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, reason);
+    if (qstrcmp(QTest::currentDataTag(), "unreadable") == 0 && ::geteuid() == 0)
+        QSKIP("root reads a file whatever its mode");
+    CuePlayer player;
+    player.setFileName(path);
+    QString message;
+    {
+        HangGuard guard(path);
+        try {
+            player.open();
+        } catch (const AppError &error) {
+            message = error.message();
+        }
+    }
+    QVERIFY(!player.isOpen());
+    QVERIFY(!message.isEmpty());
+    QVERIFY2(message.startsWith(u'\'' + path + u'\''), qPrintable(message));
+    if (!reason.isEmpty())
+        QCOMPARE(message, QStringLiteral("'%1': %2").arg(path, reason));
+}
+
+void TestCuePlayer::silentWithoutAudioDevice()
+{
+    qputenv("SDL_AUDIODRIVER", "none-such");
+    CuePlayer player;
+    player.setFileName(m_shortCue);
+    player.open();
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        QVERIFY_THROWS_NO_EXCEPTION(player.play());
+        QVERIFY(!player.isSounding());
+    }
+    QVERIFY(player.isOpen());
+}
+
+// The header claims gigabytes of samples, the file holds a fraction of a
+// second: the player reads what is there rather than what is claimed.
+void TestCuePlayer::playsFileClaimingHugeData()
+{
+    QFile cue(m_dir.filePath("huge.wav"));
+    QVERIFY(QFile::copy(m_shortCue, cue.fileName()));
+    QVERIFY(cue.open(QIODevice::ReadWrite));
+    QByteArray bytes = cue.readAll();
+    const qsizetype dataChunk = bytes.indexOf("data");
+    QVERIFY(dataChunk > 0);
+    qToLittleEndian<quint32>(0xffff'fff0, bytes.data() + 4);
+    qToLittleEndian<quint32>(0xffff'ff00, bytes.data() + dataChunk + 4);
+    QVERIFY(cue.seek(0) && cue.write(bytes) == bytes.size());
+    cue.close();
+
+    CuePlayer player;
+    player.setFileName(cue.fileName());
+    player.open();
+    player.play();
+    QVERIFY(player.isSounding());
+    QTRY_VERIFY(!player.isSounding());
+}
+
+// A header may claim any rate; SDL cannot convert the absurd ones sanely.
+void TestCuePlayer::silentForUnplayableRate()
+{
+    const QString cuePath = m_dir.filePath("rate.wav");
+    QVERIFY(writeTone(cuePath, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 5'000'000, 1, 0.001));
+    CuePlayer player;
+    player.setFileName(cuePath);
+    player.open();
+    QVERIFY_THROWS_NO_EXCEPTION(player.play());
+    QVERIFY(!player.isSounding());
+}
+
+// SDL would turn Ctrl+C into an event nobody reads, and the program would
+// no longer stop on it. SDL only takes signals left at their default, so
+// QTest's own handlers step aside meanwhile.
+void TestCuePlayer::leavesSignalHandlersAlone()
+{
+    struct sigaction byDefault = {};
+    byDefault.sa_handler = SIG_DFL;
+    struct sigaction interrupt, terminate;
+    ::sigaction(SIGINT, &byDefault, &interrupt);
+    ::sigaction(SIGTERM, &byDefault, &terminate);
+    const auto handlerOf = [](int signal) {
+        struct sigaction action;
+        ::sigaction(signal, nullptr, &action);
+        return action.sa_handler;
+    };
+    bool untouched = false;
+    {
+        CuePlayer player;
+        player.setFileName(m_shortCue);
+        player.open();
+        player.play();
+        untouched = player.isSounding() && handlerOf(SIGINT) == SIG_DFL && handlerOf(SIGTERM) == SIG_DFL;
+    }
+    ::sigaction(SIGINT, &interrupt, nullptr);
+    ::sigaction(SIGTERM, &terminate, nullptr);
+    QVERIFY(untouched);
+}
+
+QTEST_GUILESS_MAIN(TestCuePlayer)
+#include "tst_cueplayer.moc"
