@@ -39,6 +39,8 @@ void TForm1::connectHandlers()
     connect(N3, &QAction::triggered, this, guarded(this, &TForm1::N3Click));
     connect(N4, &QAction::triggered, this, guarded(this, &TForm1::N4Click));
     connect(N5, &QAction::triggered, this, guarded(this, &TForm1::N5Click));
+    connect(Button2, &QPushButton::clicked, this, guarded(this, &TForm1::Button2Click));
+    connect(Button3, &QPushButton::clicked, this, guarded(this, &TForm1::Button3Click));
     connect(N6, &QAction::triggered, this, guarded(this, &TForm1::N6Click));
     connect(N8, &QAction::triggered, this, guarded(this, &TForm1::N8Click));
 }
@@ -132,11 +134,6 @@ void TForm1::N3Click()
 void TForm1::N4Click()
 {
     Countdown::stop(*this);
-}
-
-void TForm1::N5Click()
-{
-    pnl2->show();
 }
 
 void TForm1::N6Click()

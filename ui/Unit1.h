@@ -10,6 +10,8 @@ class CuePlayer;
 class DisplayLabel;
 class HatchShape;
 class QAction;
+class QComboBox;
+class QLabel;
 class QMenu;
 class QPushButton;
 class QRadioButton;
@@ -50,6 +52,8 @@ public:
     void N3Click();
     void N4Click();
     void N5Click();
+    void Button2Click();
+    void Button3Click();
     void N6Click();
     void N8Click();
     void tmr1Timer();
@@ -65,10 +69,16 @@ public:
     CuePlayer *mp1 = nullptr;
     QTimer *tmr1 = nullptr;
 
-    // Options panel.
+    // Options panel and its contents, bottom to top.
     QWidget *pnl2 = nullptr;
+    QLabel *pnl3 = nullptr;
+    HatchShape *shp2 = nullptr;
+    QLabel *lbl4 = nullptr;
+    QComboBox *cbb1 = nullptr;
     QRadioButton *rb1 = nullptr;
     QRadioButton *rb2 = nullptr;
+    QPushButton *Button2 = nullptr;
+    QPushButton *Button3 = nullptr;
 
     QMenu *pm1 = nullptr;
     QAction *N3 = nullptr;

@@ -1,21 +1,56 @@
 // SPDX-License-Identifier: MIT
 // The options panel: hidden until the Options command shows it over the
-// display area.
+// display area, where the duration and the sound mode are chosen.
 #include "Unit1.h"
 
+#include "controlstate.h"
 #include "design.h"
+#include "displaylabel.h"
+#include "hatchshape.h"
+#include "inputbox.h"
+#include "integerconversion.h"
+#include "presets.h"
 
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
 #include <QRadioButton>
 
 namespace {
 
-QRadioButton *makeRadioButton(QWidget *panel, const QString &name, const QString &caption, const QRect &place)
+const QColor titleBlue(0, 128, 255);
+const QColor hatchGrey(234, 234, 234);
+
+template<typename Control>
+Control *place(Control *control, const QString &name, const QRect &geometry)
 {
-    auto *button = new QRadioButton(caption, panel);
-    button->setObjectName(name);
-    button->setGeometry(place);
+    control->setObjectName(name);
+    control->setGeometry(geometry);
+    return control;
+}
+
+QRadioButton *makeRadioButton(QWidget *panel, const QString &name, const QString &caption, const QRect &geometry)
+{
+    auto *button = place(new QRadioButton(caption, panel), name, geometry);
     button->setFont(designFont(QStringLiteral("宋体"), 12));
     setColour(button, QPalette::WindowText, Qt::black);
+    setColour(button, QPalette::ButtonText, Qt::black);
+    return button;
+}
+
+// Tab reaches a group of radio buttons at its checked one, as dialogs do;
+// the arrow keys move within the group.
+void tabToCheckedOnly(QRadioButton *button)
+{
+    const auto follow = [button](bool checked) { button->setFocusPolicy(checked ? Qt::StrongFocus : Qt::ClickFocus); };
+    follow(button->isChecked());
+    QObject::connect(button, &QRadioButton::toggled, button, follow);
+}
+
+QPushButton *makeButton(QWidget *panel, const QString &name, const QString &caption, const QRect &geometry)
+{
+    auto *button = place(new QPushButton(caption, panel), name, geometry);
+    button->setFont(designFont(QStringLiteral("宋体"), 12));
     return button;
 }
 
@@ -23,13 +58,65 @@ QRadioButton *makeRadioButton(QWidget *panel, const QString &name, const QString
 
 void TForm1::createOptionsPanel()
 {
-    pnl2 = new QWidget(this);
-    pnl2->setObjectName(QStringLiteral("pnl2"));
-    pnl2->setGeometry(248, 177, 329, 177);
+    pnl2 = place(new QWidget(this), QStringLiteral("pnl2"), {248, 177, 329, 177});
     setBackground(pnl2, Qt::white);
     pnl2->hide();
+
+    pnl3 = place(new QLabel(QStringLiteral("倒计时选项设定"), pnl2), QStringLiteral("pnl3"), {0, 0, 329, 32});
+    pnl3->setAlignment(Qt::AlignCenter);
+    pnl3->setFont(designFont(QStringLiteral("宋体"), 14, true));
+    setBackground(pnl3, titleBlue);
+
+    shp2 = place(new HatchShape(QBrush(hatchGrey, Qt::DiagCrossPattern), QPen(Qt::white), pnl2),
+                 QStringLiteral("shp2"), {0, 32, 329, 145});
+
+    lbl4 = place(new QLabel(QStringLiteral("请选择倒计时时间"), pnl2), QStringLiteral("lbl4"), {});
+    setBackground(lbl4, Qt::white);
+    setColour(lbl4, QPalette::WindowText, Qt::black);
+    lbl4->setGeometry(QRect(QPoint(28, 57), lbl4->sizeHint()));
+
+    cbb1 = place(new QComboBox(pnl2), QStringLiteral("cbb1"), {132, 52, 145, 20});
+    cbb1->setFont(designFont(QStringLiteral("宋体"), 12));
+    for (const Preset &preset : presets)
+        cbb1->addItem(preset.text);
+    cbb1->addItem(customPreset);
+    cbb1->setCurrentIndex(-1);
 
     rb1 = makeRadioButton(pnl2, QStringLiteral("rb1"), QStringLiteral("始终声音提示"), {132, 82, 102, 17});
     rb2 = makeRadioButton(pnl2, QStringLiteral("rb2"), QStringLiteral("最后10秒声音提示"), {132, 103, 129, 17});
     rb2->setChecked(true);
+    tabToCheckedOnly(rb1);
+    tabToCheckedOnly(rb2);
+    Button2 = makeButton(pnl2, QStringLiteral("Button2"), QStringLiteral("确定"), {132, 128, 75, 25});
+    Button3 = makeButton(pnl2, QStringLiteral("Button3"), QStringLiteral("取消"), {216, 128, 75, 25});
+
+    setTabOrder(cbb1, rb1);
+    setTabOrder(rb1, rb2);
+    setTabOrder(rb2, Button2);
+    setTabOrder(Button2, Button3);
+}
+
+void TForm1::N5Click()
+{
+    // Centred on the outer width, border included; the top stays.
+    pnl2->move(frameGeometry().width() / 2 - pnl2->width() / 2, 177);
+    pnl2->show();
+}
+
+void TForm1::Button2Click()
+{
+    const QString choice = cbb1->currentText();
+    if (const std::optional<int> seconds = presetSeconds(choice))
+        setRemainingCount(*seconds);
+    if (choice == customPreset)
+        setRemainingCount(textToInteger(inputBox(customPreset, QStringLiteral("倒计时多少秒？"), this)));
+
+    ControlState::setHint(lbl1, QString::number(remainingCount()));
+    pnl2->hide();
+    Button1->click();
+}
+
+void TForm1::Button3Click()
+{
+    pnl2->hide();
 }
