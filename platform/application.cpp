@@ -5,6 +5,8 @@
 
 #include <exception>
 
+QString Application::s_title;
+
 Application::Application(int &argc, char **argv)
     : QApplication(argc, argv)
 {
@@ -29,4 +31,14 @@ void Application::reportCurrentException()
     } catch (...) {
         showErrorBox(QStringLiteral("Unknown error"));
     }
+}
+
+QString Application::title()
+{
+    return s_title;
+}
+
+void Application::setTitle(const QString &title)
+{
+    s_title = title;
 }

@@ -19,4 +19,12 @@ public:
 
     // To be called from a catch block.
     static void reportCurrentException();
+
+    // The application's title: the error box's title. Kept apart from Qt's
+    // display name, which Qt would append to every window caption.
+    static QString title();
+    static void setTitle(const QString &title);
+
+private:
+    static QString s_title;
 };

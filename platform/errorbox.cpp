@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "errorbox.h"
 
+#include "application.h"
+
 #include <QApplication>
 #include <QMessageBox>
 
@@ -35,7 +37,7 @@ QMessageBox *showErrorBox(const QString &message)
     if (QMessageBox *shown = visibleErrorBox(text))
         return shown;
 
-    auto *box = new QMessageBox(QMessageBox::Critical, QApplication::applicationDisplayName(), text,
+    auto *box = new QMessageBox(QMessageBox::Critical, Application::title(), text,
                                 QMessageBox::Ok);
     box->setObjectName(errorBoxName);
     box->setAttribute(Qt::WA_DeleteOnClose);

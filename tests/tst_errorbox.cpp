@@ -14,7 +14,7 @@ const QString title = QStringLiteral("Tambrisk软件 绿色免费版1.0.11.04");
 
 void setUpTitle()
 {
-    QApplication::setApplicationDisplayName(title);
+    Application::setTitle(title);
 }
 
 // Throws from its own handlers, as a failing window handler would.

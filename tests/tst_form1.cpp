@@ -88,7 +88,9 @@ void TestForm1::windowDesign()
     QCOMPARE(form->size(), QSize(984, 690));
     QCOMPARE(form->minimumSize(), form->maximumSize());
     QCOMPARE(form->windowTitle(), "Tambrisk软件 绿色免费版1.0.11.04 - Harlune出品");
-    QCOMPARE(QApplication::applicationDisplayName(), "Tambrisk软件 绿色免费版1.0.11.04");
+    QCOMPARE(Application::title(), "Tambrisk软件 绿色免费版1.0.11.04");
+    // Qt adds nothing to the caption.
+    QCOMPARE(QApplication::applicationDisplayName(), QApplication::applicationName());
     const Qt::WindowFlags flags = form->windowFlags();
     QVERIFY(flags & Qt::WindowMinimizeButtonHint);
     QVERIFY(flags & Qt::WindowMaximizeButtonHint);

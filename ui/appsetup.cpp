@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "appsetup.h"
 
+#include "application.h"
 #include "fontsubstitutes.h"
 
 #include <QApplication>
@@ -8,7 +9,6 @@
 void setUpApplication()
 {
     QApplication::setApplicationName(QStringLiteral("tambrisk"));
-    // The title of every error box too.
-    QApplication::setApplicationDisplayName(QStringLiteral("Tambrisk软件 绿色免费版1.0.11.04"));
+    Application::setTitle(QStringLiteral("Tambrisk软件 绿色免费版1.0.11.04"));
     registerFontSubstitutes();
 }
