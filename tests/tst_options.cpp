@@ -191,7 +191,7 @@ void TestOptions::optionsCentreWithoutTakingFocus()
 {
     QWidget *focus = QApplication::focusWidget();
     openOptions();
-    QCOMPARE(form->pnl2->x(), form->frameGeometry().width() / 2 - 329 / 2);
+    QCOMPARE(form->pnl2->x(), form->outerSize().width() / 2 - 329 / 2);
     QCOMPARE(form->pnl2->y(), 177);
     QCOMPARE(QApplication::focusWidget(), focus);
 }

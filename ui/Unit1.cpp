@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
+#include <QWindow>
 
 TForm1::TForm1(QWidget *parent)
     : QWidget(parent)
@@ -36,6 +37,7 @@ void TForm1::connectHandlers()
 {
     connect(Button1, &QPushButton::clicked, this, guarded(this, &TForm1::Button1Click));
     connect(tmr1, &QTimer::timeout, this, guarded(this, &TForm1::tmr1Timer));
+    connect(N1, &QAction::triggered, this, guarded(this, &TForm1::N1Click));
     connect(N3, &QAction::triggered, this, guarded(this, &TForm1::N3Click));
     connect(N4, &QAction::triggered, this, guarded(this, &TForm1::N4Click));
     connect(N5, &QAction::triggered, this, guarded(this, &TForm1::N5Click));
@@ -54,6 +56,15 @@ void TForm1::FormCreate()
 QString TForm1::applicationDirectory() const
 {
     return ControlState::hint(this);
+}
+
+QSize TForm1::outerSize() const
+{
+    // The window knows its current frame; the widget's cache may still hold
+    // the one from before the border changed.
+    if (const QWindow *window = windowHandle())
+        return window->frameGeometry().size();
+    return frameGeometry().size();
 }
 
 int TForm1::remainingCount() const

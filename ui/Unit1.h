@@ -27,11 +27,17 @@ class TForm1 : public QWidget, public CountdownWindow
 public:
     // The design's client area, in device-independent pixels.
     static constexpr QSize designSize{984, 690};
+    // A single fixed border with a caption bar and its buttons.
+    static constexpr Qt::WindowFlags borderedWindowFlags = Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                                                           | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint;
 
     explicit TForm1(QWidget *parent = nullptr);
 
     // The executable's directory with its trailing separator.
     QString applicationDirectory() const;
+
+    // The window's size with its border and caption bar.
+    QSize outerSize() const;
 
     // CountdownWindow
     int remainingCount() const override;
@@ -49,6 +55,7 @@ public:
     // Handlers, named after the control and its event.
     void FormCreate();
     void Button1Click();
+    void N1Click();
     void N3Click();
     void N4Click();
     void N5Click();
@@ -102,6 +109,9 @@ private:
     void createLines();
     void createHiddenControls();
     void createOptionsPanel();
+    void enterFullScreen();
+    void leaveFullScreen();
+    void placeDisplayForFullScreen();
     void createActions();
     void createMenu();
     void connectHandlers();
@@ -109,4 +119,5 @@ private:
 
     TimeFormat m_timeFormat;
     bool m_centred = false;
+    QRect m_normalGeometry;   // the bordered window's, kept while in full screen
 };

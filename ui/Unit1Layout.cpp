@@ -35,8 +35,7 @@ DisplayLabel *makeLabel(QWidget *parent, const QString &text, const QFont &font,
 
 void TForm1::setUpWindow()
 {
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint
-                   | Qt::WindowCloseButtonHint);
+    setWindowFlags(borderedWindowFlags);
     setWindowTitle(QStringLiteral("Tambrisk软件 绿色免费版1.0.11.04 - Harlune出品"));
     setWindowIcon(appIcon());
     setFont(designFont(QStringLiteral("宋体"), 12));
@@ -120,6 +119,6 @@ void TForm1::centreOnPrimaryScreen()
     if (!screen)
         return;
     const QRect area = screen->geometry();
-    const QSize outer = frameGeometry().size();
+    const QSize outer = outerSize();
     move(area.x() + qMax(0, (area.width() - outer.width()) / 2), area.y() + qMax(0, (area.height() - outer.height()) / 2));
 }

@@ -99,7 +99,7 @@ void TForm1::createOptionsPanel()
 void TForm1::N5Click()
 {
     // Centred on the outer width, border included; the top stays.
-    pnl2->move(frameGeometry().width() / 2 - pnl2->width() / 2, 177);
+    pnl2->move(outerSize().width() / 2 - pnl2->width() / 2, 177);
     pnl2->show();
 }
 

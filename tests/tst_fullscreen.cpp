@@ -1,0 +1,185 @@
+// SPDX-License-Identifier: MIT
+// Full-screen mode on the screen sizes the display area is tuned for, and
+// on one it is not. The screen comes from TAMBRISK_TEST_SCREEN ("WxH").
+#include "Unit1.h"
+#include "applicationtestmain.h"
+#include "appsetup.h"
+#include "controlstate.h"
+#include "cuefixture.h"
+#include "displaylabel.h"
+
+#include <QAction>
+#include <QFile>
+#include <QPushButton>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <memory>
+
+namespace {
+
+QSize testScreenSize()
+{
+    const QStringList parts = qEnvironmentVariable("TAMBRISK_TEST_SCREEN", QStringLiteral("1920x1080")).split(u'x');
+    return parts.size() == 2 ? QSize(parts.at(0).toInt(), parts.at(1).toInt()) : QSize();
+}
+
+// The display area's top in full screen: re-placed on screens 1024 and 768
+// high, where it fills the screen less the 216 pixels of the other lines.
+int expectedFullScreenTop(const QSize &screen)
+{
+    const int panel = screen.height() - 216;
+    switch (screen.height()) {
+    case 1024:
+        return screen.height() / 2 - panel / 3;
+    case 768:
+        return screen.height() / 2 - panel / 2;
+    default:
+        return 109;
+    }
+}
+
+} // namespace
+
+class TestFullScreen : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void workedNumbers();
+    void enterAndLeave();
+    void duringRunningCountdown();
+    void optionsPanelCentredOnWiderWindow();
+    void maximiseKeepsBorderAndCheckMark();
+
+private:
+    CueDirectory cues;
+    std::unique_ptr<TForm1> form;
+};
+
+void TestFullScreen::init()
+{
+    QVERIFY(cues.isValid());
+    QCOMPARE(QGuiApplication::primaryScreen()->size(), testScreenSize());
+    form = std::make_unique<TForm1>();
+    ControlState::setHint(form.get(), cues.withSeparator());
+    form->show();
+    form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form.get()));
+}
+
+void TestFullScreen::cleanup()
+{
+    closeMessageBoxes();
+    form.reset();
+}
+
+void TestFullScreen::workedNumbers()
+{
+    const QMap<int, int> known{{768, 108}, {1024, 243}, {1080, 109}};
+    const QSize screen = testScreenSize();
+    QVERIFY(known.contains(screen.height()));
+    QCOMPARE(expectedFullScreenTop(screen), known.value(screen.height()));
+}
+
+void TestFullScreen::enterAndLeave()
+{
+    const QRect bordered = form->geometry();
+    QTest::keyClick(form.get(), Qt::Key_F4);
+
+    QVERIFY(form->N1->isChecked());
+    QVERIFY(form->isFullScreen());
+    QVERIFY(form->windowFlags() & Qt::FramelessWindowHint);
+    QVERIFY(form->isVisible());
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    QCOMPARE(form->geometry(), screen);
+    QCOMPARE(form->pnl1->y(), expectedFullScreenTop(screen.size()));
+    QCOMPARE(form->pnl1->height(), screen.height() - 216);
+    QCOMPARE(form->pnl1->width(), screen.width() - 15);
+
+    form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    QTest::keyClick(form.get(), Qt::Key_F4);
+
+    QVERIFY(!form->N1->isChecked());
+    QVERIFY(!form->isFullScreen());
+    QCOMPARE(form->windowFlags(), TForm1::borderedWindowFlags);
+    QCOMPARE(form->geometry(), bordered);
+    QCOMPARE(form->minimumSize(), form->maximumSize());
+    QCOMPARE(form->pnl1->y(), form->outerSize().height() / 2 - form->pnl1->height() / 2);
+}
+
+void TestFullScreen::duringRunningCountdown()
+{
+    ControlState::setHint(form->lbl1, QStringLiteral("30"));
+    form->Button1->click();
+    form->tmr1Timer();
+    form->tmr1Timer();
+    const int before = form->tmr1->remainingTime();
+
+    QTest::keyClick(form.get(), Qt::Key_F4);
+    QVERIFY(form->N1->isChecked());
+    QVERIFY(form->tmr1->isActive());
+    QVERIFY(form->tmr1->remainingTime() <= before);
+    QCOMPARE(form->remainingCount(), 28);
+    QCOMPARE(form->lbl1->text(), "29");
+
+    form->tmr1Timer();
+    QCOMPARE(form->lbl1->text(), "28");
+    form->N1->trigger();
+    QVERIFY(!form->N1->isChecked());
+    QVERIFY(form->tmr1->isActive());
+    QCOMPARE(form->remainingCount(), 27);
+}
+
+void TestFullScreen::optionsPanelCentredOnWiderWindow()
+{
+    QTest::keyClick(form.get(), Qt::Key_F4);
+    form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    QTest::keyClick(form.get(), Qt::Key_F3);
+    QVERIFY(form->pnl2->isVisible());
+    QCOMPARE(form->pnl2->x(), form->width() / 2 - 329 / 2);
+    QCOMPARE(form->pnl2->y(), 177);
+}
+
+void TestFullScreen::maximiseKeepsBorderAndCheckMark()
+{
+    form->showMaximized();
+    QVERIFY(!form->N1->isChecked());
+    QCOMPARE(form->windowFlags(), TForm1::borderedWindowFlags);
+}
+
+namespace {
+
+void useTestScreen()
+{
+    static QTemporaryDir directory;
+    const QSize size = testScreenSize();
+    const QString path = directory.filePath(QStringLiteral("screens.json"));
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly)) {
+        file.write(QStringLiteral(R"({"screens": [{"name": "test", "x": 0, "y": 0, "width": %1, "height": %2,
+                                      "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})")
+                       .arg(size.width())
+                       .arg(size.height())
+                       .toUtf8());
+    }
+    qputenv("QT_QPA_PLATFORM", QByteArray("offscreen:configfile=") + path.toLocal8Bit());
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    useTestScreen();
+    Application app(argc, argv);
+    setUpApplication();
+    TestFullScreen test;
+    return QTest::qExec(&test, argc, argv);
+}
+#include "tst_fullscreen.moc"
