@@ -4,7 +4,7 @@
 #include "appsetup.h"
 #include "errorbox.h"
 #include "controlstate.h"
-#include "cuefixture.h"
+#include "formfixture.h"
 #include "displaylabel.h"
 #include "hatchshape.h"
 
@@ -19,7 +19,7 @@
 
 #include <memory>
 
-class TestForm1 : public QObject
+class TestForm1 : public QObject, private FormFixture
 {
     Q_OBJECT
 
@@ -46,26 +46,16 @@ private slots:
     void localeChangeRereadsClockFormat();
     void exitEndsProgram();
 
-private:
-    CueDirectory cues;
-    std::unique_ptr<TForm1> form;
 };
 
 void TestForm1::init()
 {
-    QVERIFY(cues.isValid());
-    form = std::make_unique<TForm1>();
-    // The program's real folder holds no cues when the tests run.
-    ControlState::setHint(form.get(), cues.withSeparator());
-    form->show();
-    form->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    QVERIFY(setUpForm());
 }
 
 void TestForm1::cleanup()
 {
-    closeMessageBoxes();
-    form.reset();
+    tearDownForm();
     QLocale::setDefault(QLocale::c());
 }
 

@@ -5,14 +5,13 @@
 #include "applicationtestmain.h"
 #include "appsetup.h"
 #include "controlstate.h"
-#include "cuefixture.h"
+#include "formfixture.h"
+#include "offscreenscreens.h"
 #include "displaylabel.h"
 
 #include <QAction>
-#include <QFile>
 #include <QPushButton>
 #include <QScreen>
-#include <QTemporaryDir>
 #include <QTimer>
 
 #include <memory>
@@ -42,7 +41,7 @@ int expectedFullScreenTop(const QSize &screen)
 
 } // namespace
 
-class TestFullScreen : public QObject
+class TestFullScreen : public QObject, private FormFixture
 {
     Q_OBJECT
 
@@ -55,33 +54,23 @@ private slots:
     void duringRunningCountdown();
     void optionsPanelCentredOnWiderWindow();
     void maximiseKeepsBorderAndCheckMark();
-
-private:
-    CueDirectory cues;
-    std::unique_ptr<TForm1> form;
 };
 
 void TestFullScreen::init()
 {
-    QVERIFY(cues.isValid());
-    QCOMPARE(QGuiApplication::primaryScreen()->size(), testScreenSize());
-    form = std::make_unique<TForm1>();
-    ControlState::setHint(form.get(), cues.withSeparator());
-    form->show();
-    form->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    QVERIFY(setUpForm());
 }
 
 void TestFullScreen::cleanup()
 {
-    closeMessageBoxes();
-    form.reset();
+    tearDownForm();
 }
 
 void TestFullScreen::workedNumbers()
 {
     const QMap<int, int> known{{768, 108}, {1024, 243}, {1080, 109}};
     const QSize screen = testScreenSize();
+    QCOMPARE(QGuiApplication::primaryScreen()->size(), screen);
     QVERIFY(known.contains(screen.height()));
     QCOMPARE(expectedFullScreenTop(screen), known.value(screen.height()));
 }
@@ -154,29 +143,10 @@ void TestFullScreen::maximiseKeepsBorderAndCheckMark()
     QCOMPARE(form->windowFlags(), TForm1::borderedWindowFlags);
 }
 
-namespace {
-
-void useTestScreen()
-{
-    static QTemporaryDir directory;
-    const QSize size = testScreenSize();
-    const QString path = directory.filePath(QStringLiteral("screens.json"));
-    QFile file(path);
-    if (file.open(QIODevice::WriteOnly)) {
-        file.write(QStringLiteral(R"({"screens": [{"name": "test", "x": 0, "y": 0, "width": %1, "height": %2,
-                                      "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})")
-                       .arg(size.width())
-                       .arg(size.height())
-                       .toUtf8());
-    }
-    qputenv("QT_QPA_PLATFORM", QByteArray("offscreen:configfile=") + path.toLocal8Bit());
-}
-
-} // namespace
-
 int main(int argc, char **argv)
 {
-    useTestScreen();
+    if (!useOffscreenScreens({{QStringLiteral("test"), QRect(QPoint(0, 0), testScreenSize())}}))
+        return EXIT_FAILURE;
     Application app(argc, argv);
     setUpApplication();
     TestFullScreen test;

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "inputbox.h"
+#include "offscreenscreens.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -8,7 +9,6 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
-#include <QTemporaryFile>
 #include <QTimer>
 #include <QTranslator>
 
@@ -232,14 +232,9 @@ void TestInputBox::isModalFixedAndCentred()
 // adds them in the order of their names.
 int main(int argc, char *argv[])
 {
-    QTemporaryFile screens;
-    if (!screens.open())
+    if (!useOffscreenScreens({{QStringLiteral("first"), QRect(0, 0, 800, 600)},
+                              {QStringLiteral("second"), QRect(800, 0, 1024, 768)}}))
         return EXIT_FAILURE;
-    screens.write(R"({"screens": [
-        {"name": "first", "x": 0, "y": 0, "width": 800, "height": 600},
-        {"name": "second", "x": 800, "y": 0, "width": 1024, "height": 768}]})");
-    screens.close();
-    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + QFile::encodeName(screens.fileName()));
 
     QApplication application(argc, argv);
     TestInputBox test;

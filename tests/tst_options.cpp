@@ -4,7 +4,7 @@
 #include "applicationtestmain.h"
 #include "appsetup.h"
 #include "controlstate.h"
-#include "cuefixture.h"
+#include "formfixture.h"
 #include "cueplayer.h"
 #include "displaylabel.h"
 #include "hatchshape.h"
@@ -44,7 +44,7 @@ void answerInputBox(const QString &text, Answer answer = Answer::Ok)
 
 } // namespace
 
-class TestOptions : public QObject
+class TestOptions : public QObject, private FormFixture
 {
     Q_OBJECT
 
@@ -70,24 +70,16 @@ private:
     void pick(const QString &item);
     void clickOk();
 
-    CueDirectory cues;
-    std::unique_ptr<TForm1> form;
 };
 
 void TestOptions::init()
 {
-    QVERIFY(cues.isValid());
-    form = std::make_unique<TForm1>();
-    ControlState::setHint(form.get(), cues.withSeparator());
-    form->show();
-    form->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    QVERIFY(setUpForm());
 }
 
 void TestOptions::cleanup()
 {
-    closeMessageBoxes();
-    form.reset();
+    tearDownForm();
 }
 
 void TestOptions::openOptions()
@@ -276,7 +268,7 @@ void TestOptions::customDuration()
         form->tmr1Timer();
         QCOMPARE(form->lbl1->text(), "0");
         QVERIFY(!form->tmr1->isActive());
-        QCOMPARE(form->mp1->fileName(), cues.filePath("3.wav"));
+        QCOMPARE(form->mp1->fileName(), cues->filePath("3.wav"));
     }
 }
 
@@ -323,7 +315,7 @@ void TestOptions::cancelKeepsEverythingButTheSoundMode()
     // From the next Tick every second sounds.
     form->tmr1Timer();
     QCOMPARE(form->lbl1->text(), "29");
-    QCOMPARE(form->mp1->fileName(), cues.filePath("1.wav"));
+    QCOMPARE(form->mp1->fileName(), cues->filePath("1.wav"));
 }
 
 void TestOptions::functionKeysWorkFromTheList()

@@ -3,9 +3,8 @@
 #include "applicationtestmain.h"
 #include "appsetup.h"
 #include "displaylabel.h"
+#include "offscreenscreens.h"
 
-#include <QFile>
-#include <QTemporaryDir>
 
 // The window on a 120 dpi screen: everything comes out larger by 120/96.
 class TestScaling : public QObject
@@ -43,26 +42,10 @@ void TestScaling::windowScalesWithScreenDpi()
     QVERIFY(qAbs((inkBottom - inkTop + 1) - designInk * scale) <= 2);
 }
 
-namespace {
-
-// The offscreen platform reads its screens from a file named on start-up.
-void useHighDpiScreen()
-{
-    static QTemporaryDir directory;
-    const QString path = directory.filePath(QStringLiteral("screens.json"));
-    QFile file(path);
-    if (file.open(QIODevice::WriteOnly)) {
-        file.write(R"({"screens": [{"name": "hidpi", "x": 0, "y": 0, "width": 1920, "height": 1080,
-                       "logicalDpi": 120, "logicalBaseDpi": 96, "dpr": 1}]})");
-    }
-    qputenv("QT_QPA_PLATFORM", QByteArray("offscreen:configfile=") + path.toLocal8Bit());
-}
-
-} // namespace
-
 int main(int argc, char **argv)
 {
-    useHighDpiScreen();
+    if (!useOffscreenScreens({{QStringLiteral("hidpi"), QRect(0, 0, 1920, 1080), 120}}))
+        return EXIT_FAILURE;
     Application app(argc, argv);
     setUpApplication();
     TestScaling test;

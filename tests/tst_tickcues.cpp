@@ -9,7 +9,7 @@
 #include "controlstate.h"
 #include "cueplayer.h"
 #include "errorbox.h"
-#include "cuefixture.h"
+#include "formfixture.h"
 
 #include <QDir>
 #include <QFile>
@@ -21,7 +21,7 @@
 
 #include <memory>
 
-class TestTickCues : public QObject
+class TestTickCues : public QObject, private FormFixture
 {
     Q_OBJECT
 
@@ -38,28 +38,17 @@ private slots:
 
 private:
     void startCountdown(int seconds);
-    QString cuePath(const QString &name) const { return m_cues->filePath(name); }
-
-    std::unique_ptr<CueDirectory> m_cues;
-    std::unique_ptr<TForm1> form;
+    QString cuePath(const QString &name) const { return cues->filePath(name); }
 };
 
 void TestTickCues::init()
 {
-    m_cues = std::make_unique<CueDirectory>();
-    QVERIFY(m_cues->isValid());
-    form = std::make_unique<TForm1>();
-    ControlState::setHint(form.get(), m_cues->withSeparator());
-    form->show();
-    form->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    QVERIFY(setUpForm());
 }
 
 void TestTickCues::cleanup()
 {
-    closeMessageBoxes();
-    form.reset();
-    m_cues.reset();
+    tearDownForm();
 }
 
 void TestTickCues::startCountdown(int seconds)

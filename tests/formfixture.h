@@ -1,0 +1,38 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "Unit1.h"
+#include "applicationtestmain.h"
+#include "controlstate.h"
+#include "cuefixture.h"
+
+#include <memory>
+
+// A shown and active main window whose cues come from a test folder, since
+// the program's real folder holds none while the tests run.
+class FormFixture
+{
+protected:
+    // Fresh cues for every test, which may spoil them.
+    bool setUpForm()
+    {
+        cues = std::make_unique<CueDirectory>();
+        if (!cues->isValid())
+            return false;
+        form = std::make_unique<TForm1>();
+        ControlState::setHint(form.get(), cues->withSeparator());
+        form->show();
+        form->activateWindow();
+        return QTest::qWaitForWindowActive(form.get());
+    }
+
+    void tearDownForm()
+    {
+        closeMessageBoxes();
+        form.reset();
+        cues.reset();
+    }
+
+    std::unique_ptr<CueDirectory> cues;
+    std::unique_ptr<TForm1> form;
+};

@@ -1,0 +1,39 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRect>
+#include <QTemporaryDir>
+
+struct OffscreenScreen
+{
+    QString name;
+    QRect geometry;
+    int logicalDpi = 96;
+};
+
+// Gives the offscreen platform these screens, the first one primary (it
+// orders them by name). To be called before the application is made.
+inline bool useOffscreenScreens(const QList<OffscreenScreen> &screens)
+{
+    static QTemporaryDir directory;
+    QJsonArray list;
+    for (const OffscreenScreen &screen : screens) {
+        list.append(QJsonObject{{"name", screen.name},
+                                {"x", screen.geometry.x()},
+                                {"y", screen.geometry.y()},
+                                {"width", screen.geometry.width()},
+                                {"height", screen.geometry.height()},
+                                {"logicalDpi", screen.logicalDpi},
+                                {"logicalBaseDpi", 96},
+                                {"dpr", 1}});
+    }
+    QFile file(directory.filePath(QStringLiteral("screens.json")));
+    if (!file.open(QIODevice::WriteOnly) || file.write(QJsonDocument(QJsonObject{{"screens", list}}).toJson()) < 0)
+        return false;
+    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + QFile::encodeName(file.fileName()));
+    return true;
+}
