@@ -17,3 +17,4 @@ add_custom_command(
     COMMENT "Synthesising the default cue sounds"
 )
 add_custom_target(default_cues ALL DEPENDS ${tambrisk_cue_files})
+install(FILES ${tambrisk_cue_files} DESTINATION ${TAMBRISK_INSTALL_PROGRAMDIR})

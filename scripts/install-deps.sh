@@ -9,6 +9,8 @@ packages=(
     libsndfile1-dev libsdl2-dev
     fonts-noto-cjk
     xvfb xauth
+    dbus-daemon
+    desktop-file-utils appstream dpkg-dev
 )
 
 missing=()

@@ -7,6 +7,7 @@
 #include "displaylabel.h"
 #include "guarded.h"
 #include "localetimeformat.h"
+#include "screensaverinhibitor.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -105,10 +106,13 @@ void TForm1::setClockLine(const QString &text)
 void TForm1::setTimerOn(bool on)
 {
     // Restarting a running timer would shift its rhythm: leave it be.
-    if (on && !tmr1->isActive())
+    if (on && !tmr1->isActive()) {
         tmr1->start();
-    else if (!on)
+        screenSaver->inhibit(QStringLiteral("倒计时进行中"));
+    } else if (!on) {
         tmr1->stop();
+        screenSaver->release();
+    }
 }
 
 void TForm1::invokeOptions()

@@ -16,6 +16,7 @@ class QMenu;
 class QPushButton;
 class QRadioButton;
 class QTimer;
+class ScreenSaverInhibitor;
 
 // The timer's one window. It owns every control, and the controls hold the
 // countdown's state: the remaining count and the chosen duration on lbl1,
@@ -75,6 +76,8 @@ public:
     QPushButton *Button1 = nullptr;
     CuePlayer *mp1 = nullptr;
     QTimer *tmr1 = nullptr;
+    // Keeps the screen awake while tmr1 runs.
+    ScreenSaverInhibitor *screenSaver = nullptr;
 
     // Options panel and its contents, bottom to top.
     QWidget *pnl2 = nullptr;

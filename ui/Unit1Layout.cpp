@@ -9,6 +9,7 @@
 #include "controlstate.h"
 #include "displaylabel.h"
 #include "hatchshape.h"
+#include "screensaverinhibitor.h"
 
 #include <QGuiApplication>
 #include <QPushButton>
@@ -102,6 +103,8 @@ void TForm1::createHiddenControls()
     tmr1->setObjectName(QStringLiteral("tmr1"));
     tmr1->setInterval(1000);
     tmr1->setTimerType(Qt::PreciseTimer);
+
+    screenSaver = new ScreenSaverInhibitor(this);
 }
 
 void TForm1::showEvent(QShowEvent *event)

@@ -1,0 +1,54 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include <optional>
+
+class QDBusConnection;
+class QDBusPendingCall;
+
+// Keeps the screen saver, screen locking and idle suspend off while asked to,
+// through the desktop's org.freedesktop.ScreenSaver service or, where that
+// does not answer, the desktop portal. Every call is asynchronous, so the
+// window never waits on the desktop; without a session bus, or with neither
+// service there, it does nothing and says nothing.
+class ScreenSaverInhibitor : public QObject
+{
+    Q_OBJECT
+
+public:
+    // On the session bus.
+    explicit ScreenSaverInhibitor(QObject *parent = nullptr);
+    explicit ScreenSaverInhibitor(const QDBusConnection &bus, QObject *parent = nullptr);
+    // Releases.
+    ~ScreenSaverInhibitor() override;
+
+    // Does nothing while an inhibition is asked for already.
+    void inhibit(const QString &reason);
+    // Ends the inhibition, also one whose reply is still to come.
+    void release();
+
+private:
+    enum class Service { ScreenSaver, Portal };
+    // What the desktop gave for an inhibition: a screen saver cookie or a
+    // portal request to close.
+    struct Hold
+    {
+        Service service;
+        uint cookie = 0;
+        QString portalRequest;
+    };
+
+    void ask(Service service);
+    void answered(Service service, const std::optional<Hold> &hold);
+    static std::optional<Hold> holdFrom(Service service, const QDBusPendingCall &reply);
+    static void end(const QDBusConnection &bus, const Hold &hold);
+
+    QString m_busName;
+    QString m_reason;
+    bool m_wanted = false;
+    bool m_awaitingReply = false;
+    std::optional<Hold> m_hold;
+};

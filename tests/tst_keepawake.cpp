@@ -1,0 +1,119 @@
+// SPDX-License-Identifier: MIT
+// The window keeps the screen awake exactly while its countdown runs.
+#include "Unit1.h"
+#include "appsetup.h"
+#include "displaylabel.h"
+#include "fakedesktopbus.h"
+#include "formfixture.h"
+
+#include <QPushButton>
+#include <QTimer>
+
+namespace {
+
+const QStringList held{QStringLiteral("screensaver inhibit 1")};
+const QStringList heldAndReleased{QStringLiteral("screensaver inhibit 1"), QStringLiteral("screensaver release 1")};
+
+} // namespace
+
+class TestKeepAwake : public QObject, private FormFixture
+{
+    Q_OBJECT
+
+public:
+    explicit TestKeepAwake(const QByteArray &busAddress)
+        : m_busAddress(QString::fromUtf8(busAddress))
+    {
+    }
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void heldWhileCountdownRuns_data();
+    void heldWhileCountdownRuns();
+
+private:
+    void start(int seconds);
+
+    QString m_busAddress;
+    std::unique_ptr<QDBusConnection> m_desktopBus;
+    DesktopLog m_log;
+    std::unique_ptr<FakeScreenSaver> m_screenSaver;
+};
+
+void TestKeepAwake::initTestCase()
+{
+    // The desktop answers on a connection of its own, as from another process.
+    m_desktopBus = std::make_unique<QDBusConnection>(QDBusConnection::connectToBus(m_busAddress, "desktop"));
+    QVERIFY(m_desktopBus->isConnected());
+    m_screenSaver = std::make_unique<FakeScreenSaver>(m_log);
+    QVERIFY(m_desktopBus->registerObject(screenSaverPath, m_screenSaver.get(), QDBusConnection::ExportAllSlots));
+    QVERIFY(m_desktopBus->registerService(screenSaverService));
+}
+
+void TestKeepAwake::init()
+{
+    QVERIFY(setUpForm());
+}
+
+void TestKeepAwake::cleanup()
+{
+    tearDownForm();
+    QTRY_VERIFY(m_log.calls.size() % 2 == 0);
+    m_log = {};
+    m_screenSaver = std::make_unique<FakeScreenSaver>(m_log);
+    m_desktopBus->unregisterObject(screenSaverPath);
+    QVERIFY(m_desktopBus->registerObject(screenSaverPath, m_screenSaver.get(), QDBusConnection::ExportAllSlots));
+}
+
+void TestKeepAwake::start(int seconds)
+{
+    ControlState::setHint(form->lbl1, QString::number(seconds));
+    form->Button1->click();
+    QTRY_COMPARE(m_log.calls, held);
+    QCOMPARE(m_log.lastArguments, "tambrisk|倒计时进行中");
+}
+
+void TestKeepAwake::heldWhileCountdownRuns_data()
+{
+    QTest::addColumn<QString>("ending");
+    QTest::newRow("the countdown ends") << "end";
+    QTest::newRow("stop") << "stop";
+    QTest::newRow("the program ends") << "exit";
+}
+
+void TestKeepAwake::heldWhileCountdownRuns()
+{
+    QFETCH(QString, ending);
+    start(1);
+    // A restart while running asks for nothing more.
+    form->Button1->click();
+    form->tmr1Timer();
+    QTest::qWait(0);
+    QCOMPARE(m_log.calls, held);
+
+    if (ending == "end")
+        form->tmr1Timer();
+    else if (ending == "stop")
+        QTest::keyClick(form.get(), Qt::Key_F2);
+    else
+        tearDownForm();
+    QTRY_COMPARE(m_log.calls, heldAndReleased);
+}
+
+int main(int argc, char **argv)
+{
+    Application app(argc, argv);
+    setUpApplication();
+    PrivateBus bus;
+    if (!bus.start()) {
+        qCritical("Cannot start a private dbus-daemon: %s", qPrintable(bus.error()));
+        return 1;
+    }
+    // Before anything opens the session bus, so that it is the test's own.
+    qputenv("DBUS_SESSION_BUS_ADDRESS", bus.address());
+    TestKeepAwake test(bus.address());
+    return QTest::qExec(&test, argc, argv);
+}
+#include "tst_keepawake.moc"
