@@ -1,0 +1,48 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <QJsonObject>
+
+class Platforms;
+class Report;
+
+// The scenarios a child process runs, named by its first argument.
+namespace Mode {
+inline constexpr char probe[] = "probe";
+inline constexpr char tickAccuracy[] = "tick-accuracy";
+inline constexpr char tickCost[] = "tick-cost";
+inline constexpr char startupProgram[] = "startup-program";
+inline constexpr char startupLabel[] = "startup-label";
+inline constexpr char memory[] = "memory";
+inline constexpr char cue[] = "cue";
+inline constexpr char idle[] = "idle";
+} // namespace Mode
+
+int probeChild(int &argc, char **argv);
+int tickAccuracyChild(int &argc, char **argv);
+int tickCostChild(int &argc, char **argv);
+int startupProgramChild(int &argc, char **argv);
+int startupLabelChild(int &argc, char **argv);
+int memoryChild(int &argc, char **argv);
+int cueChild(int &argc, char **argv);
+int idleChild(int &argc, char **argv);
+
+// What the parent's benchmarks share.
+struct BenchContext
+{
+    Platforms &platforms;
+    Report &report;
+    int countdownSeconds = 60;
+    // CPU and wake-ups of the idle tick-accuracy run, for the running figures.
+    QJsonObject runningActivity;
+};
+
+// Each runs its children and adds its section of figures.
+void benchTickAccuracy(BenchContext &context);
+void benchTickCost(BenchContext &context);
+void benchStartup(BenchContext &context);
+void benchCues(BenchContext &context);
+void benchIdleCost(BenchContext &context);
+
+// Progress, on standard error, so the table stays clean.
+void announce(const QString &what);

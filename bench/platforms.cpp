@@ -1,0 +1,68 @@
+// SPDX-License-Identifier: MIT
+#include "platforms.h"
+
+#include "benchmarks.h"
+#include "child.h"
+
+#include <QFile>
+#include <QGuiApplication>
+
+namespace {
+
+const QString platformVariable = QStringLiteral("QT_QPA_PLATFORM");
+constexpr QSize projectorSize{1920, 1080};
+
+} // namespace
+
+Platforms::Platforms()
+    : m_base(QProcessEnvironment::systemEnvironment())
+{
+    if (!m_base.contains(QStringLiteral("SDL_AUDIODRIVER")))
+        m_base.insert(QStringLiteral("SDL_AUDIODRIVER"), QStringLiteral("dummy"));
+    chooseSession();
+}
+
+void Platforms::chooseSession()
+{
+    if (m_base.contains(platformVariable)) {
+        m_session = m_base;
+        m_sessionName = m_base.value(platformVariable) + QStringLiteral(" (QT_QPA_PLATFORM)");
+    } else if (displayWorks()) {
+        m_session = m_base;
+        m_sessionName = QStringLiteral("xcb on DISPLAY=") + m_base.value(QStringLiteral("DISPLAY"));
+    } else {
+        m_session = offscreen(projectorSize);
+        m_sessionName = QStringLiteral("offscreen %1x%2").arg(projectorSize.width()).arg(projectorSize.height());
+    }
+}
+
+bool Platforms::displayWorks() const
+{
+    if (m_base.value(QStringLiteral("DISPLAY")).isEmpty())
+        return false;
+    return Child::run({QString::fromLatin1(Mode::probe)}, m_base, 20'000).error.isEmpty();
+}
+
+QProcessEnvironment Platforms::offscreen(QSize screenSize)
+{
+    const QString path = m_screenFiles.filePath(
+        QStringLiteral("screen-%1x%2.json").arg(screenSize.width()).arg(screenSize.height()));
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly)) {
+        file.write(QStringLiteral(R"({"screens":[{"name":"s","x":0,"y":0,"width":%1,"height":%2,)"
+                                  R"("logicalDpi":96,"logicalBaseDpi":96,"dpr":1}]})")
+                       .arg(screenSize.width())
+                       .arg(screenSize.height())
+                       .toUtf8());
+    }
+    QProcessEnvironment environment = m_base;
+    environment.insert(platformVariable, QStringLiteral("offscreen:configfile=") + path);
+    return environment;
+}
+
+int probeChild(int &argc, char **argv)
+{
+    // Qt ends the process when it cannot reach the display.
+    QGuiApplication app(argc, argv);
+    return Child::answer({{QStringLiteral("platform"), QGuiApplication::platformName()}});
+}

@@ -1,0 +1,31 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <QProcessEnvironment>
+#include <QSize>
+#include <QTemporaryDir>
+
+// The environments the children run in. Sound always goes to SDL's dummy
+// driver unless the user chose a driver.
+class Platforms
+{
+public:
+    Platforms();
+
+    // The user's display when there is one that works, else an offscreen
+    // screen of a common projector size.
+    QProcessEnvironment session() const { return m_session; }
+    QString sessionName() const { return m_sessionName; }
+
+    // Qt's offscreen platform with one screen of that size.
+    QProcessEnvironment offscreen(QSize screenSize);
+
+private:
+    void chooseSession();
+    bool displayWorks() const;
+
+    QTemporaryDir m_screenFiles;
+    QProcessEnvironment m_base;
+    QProcessEnvironment m_session;
+    QString m_sessionName;
+};

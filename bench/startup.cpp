@@ -1,0 +1,199 @@
+// SPDX-License-Identifier: MIT
+// Start-up to the first frame and the memory the program holds, after
+// start and after driven Ticks with cues, beside a plain QLabel program.
+#include "benchmarks.h"
+
+#include "Unit1.h"
+#include "application.h"
+#include "appsetup.h"
+#include "child.h"
+#include "eventwait.h"
+#include "paintwatch.h"
+#include "platforms.h"
+#include "procstats.h"
+#include "report.h"
+#include "shownprogram.h"
+#include "stats.h"
+
+#include <QLabel>
+#include <QRadioButton>
+
+namespace {
+
+constexpr int startupRuns = 10;
+constexpr int drivenTicks = 600;
+// The character height of the program's large number.
+constexpr int largeNumberPixels = 467;
+
+double toMegabytes(double kilobytes)
+{
+    return kilobytes * 1024 / 1e6;
+}
+
+QJsonObject memoryJson(const ProcessStats::Memory &memory)
+{
+    return {{QStringLiteral("rssKb"), double(memory.rssKb)}, {QStringLiteral("pssKb"), double(memory.pssKb)}};
+}
+
+// Called once the first frame is out: answers when that was and what the
+// process holds, then ends the program the way closing its window would.
+void answerFirstFrame()
+{
+    const qint64 paintedAtNs = ProcessStats::monotonicNs();
+    QJsonObject answer = memoryJson(ProcessStats::memory());
+    // As text: a double would round nanoseconds of a long uptime.
+    answer[QStringLiteral("paintedAtNs")] = QString::number(paintedAtNs);
+    Child::answer(answer);
+    QCoreApplication::quit();
+}
+
+// As many Ticks as a countdown of that length has before its end, each
+// with its cue and its repaint.
+void driveTicks(TForm1 &form, int ticks)
+{
+    form.setRemainingCount(ticks);
+    for (int i = 0; i < ticks; ++i) {
+        form.tmr1Timer();
+        EventWait::untilPainted(&form);
+    }
+}
+
+struct Startups
+{
+    QList<double> milliseconds;
+    QList<double> rssKb;
+    QList<double> pssKb;
+
+    void add(const Child::Run &run)
+    {
+        const qint64 paintedAtNs = run.result[QStringLiteral("paintedAtNs")].toString().toLongLong();
+        milliseconds.append(ProcessStats::nsToMs(paintedAtNs - run.startedAtNs));
+        rssKb.append(run.result[QStringLiteral("rssKb")].toDouble());
+        pssKb.append(run.result[QStringLiteral("pssKb")].toDouble());
+    }
+};
+
+void addStartupFigures(Report &report, const QString &program, const Startups &startups, bool reference)
+{
+    const auto goal = [reference](double limit, const QString &text) {
+        return reference ? Goal::none() : Goal::below(limit, text);
+    };
+    report.add({QStringLiteral("Start-up to first frame, ") + program, Stats::median(startups.milliseconds),
+                QStringLiteral("ms"), 1, goal(90, QStringLiteral("< 90 ms")), reference});
+    report.add({QStringLiteral("RSS after start, ") + program, toMegabytes(Stats::median(startups.rssKb)),
+                QStringLiteral("MB"), 1, goal(40, QStringLiteral("< 40 MB")), reference});
+    report.add({QStringLiteral("Pss after start, ") + program, toMegabytes(Stats::median(startups.pssKb)),
+                QStringLiteral("MB"), 1, Goal::none(), reference});
+}
+
+void addMemoryFigures(Report &report, const QJsonObject &result)
+{
+    const auto kb = [&](const QString &when, const QString &kind) {
+        return result[when][kind].toDouble(qQNaN());
+    };
+    const QString rss = QStringLiteral("rssKb");
+    const QString pss = QStringLiteral("pssKb");
+    const QString after = QStringLiteral("afterTicks");
+    const QString afterMore = QStringLiteral("afterMoreTicks");
+    const QString started = QStringLiteral("started");
+    const Goal noGrowth = Goal::atMost(64, QStringLiteral("none (<= 64 kB)"));
+    report.add({QStringLiteral("RSS after %1 Ticks with cues").arg(drivenTicks), toMegabytes(kb(after, rss)),
+                QStringLiteral("MB"), 1, Goal::below(40, QStringLiteral("< 40 MB"))});
+    report.add({QStringLiteral("Pss after %1 Ticks with cues").arg(drivenTicks), toMegabytes(kb(after, pss)),
+                QStringLiteral("MB"), 1});
+    for (const QString &kind : {rss, pss}) {
+        const QString name = kind == rss ? QStringLiteral("RSS") : QStringLiteral("Pss");
+        const Goal goal = kind == rss ? noGrowth : Goal::none();
+        report.add({name + QStringLiteral(" growth, Ticks 1-%1").arg(drivenTicks), kb(after, kind) - kb(started, kind),
+                    QStringLiteral("kB"), 0, goal});
+        report.add({name + QStringLiteral(" growth, Ticks %1-%2").arg(drivenTicks + 1).arg(2 * drivenTicks),
+                    kb(afterMore, kind) - kb(after, kind), QStringLiteral("kB"), 0, goal});
+    }
+}
+
+// Both programs run in turn, after one run of each that is not counted, so
+// that both start from a warm file cache.
+bool measureStartups(BenchContext &context, Startups &program, Startups &label)
+{
+    for (int run = -1; run < startupRuns; ++run) {
+        for (const auto &[mode, startups] : {std::pair{Mode::startupProgram, &program}, std::pair{Mode::startupLabel, &label}}) {
+            const Child::Run child = Child::run({QString::fromLatin1(mode)}, context.platforms.session(), 30'000);
+            if (!child.error.isEmpty()) {
+                context.report.addError(QStringLiteral("start-up, ") + QString::fromLatin1(mode), child.error);
+                return false;
+            }
+            if (run >= 0)
+                startups->add(child);
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+int startupProgramChild(int &argc, char **argv)
+{
+    // What app/main.cpp does, with the watch for the first frame.
+    Application app(argc, argv);
+    setUpApplication();
+    TForm1 Form1;
+    PaintWatch firstFrame(&Form1, answerFirstFrame);
+    Form1.show();
+    return app.exec();
+}
+
+int startupLabelChild(int &argc, char **argv)
+{
+    QApplication app(argc, argv);
+    QLabel label(QStringLiteral("0379"));
+    QFont font = label.font();
+    font.setPixelSize(largeNumberPixels);
+    font.setBold(true);
+    label.setFont(font);
+    label.setAlignment(Qt::AlignCenter);
+    label.resize(TForm1::designSize);
+    PaintWatch firstFrame(&label, answerFirstFrame);
+    label.show();
+    return app.exec();
+}
+
+int memoryChild(int &argc, char **argv)
+{
+    ShownProgram program(argc, argv);
+    TForm1 &form = program.form();
+    // A cue on every Tick, so that the cue player works all through.
+    form.rb1->setChecked(true);
+    const ProcessStats::Memory started = ProcessStats::memory();
+    driveTicks(form, drivenTicks);
+    const ProcessStats::Memory afterTicks = ProcessStats::memory();
+    driveTicks(form, drivenTicks);
+    return Child::answer({{QStringLiteral("started"), memoryJson(started)},
+                          {QStringLiteral("afterTicks"), memoryJson(afterTicks)},
+                          {QStringLiteral("afterMoreTicks"), memoryJson(ProcessStats::memory())}});
+}
+
+void benchStartup(BenchContext &context)
+{
+    context.report.beginSection(QStringLiteral("3. Start-up (median of %1 runs) and memory").arg(startupRuns));
+    announce(QStringLiteral("start-up, %1 runs each of the program and of a QLabel program").arg(startupRuns + 1));
+    Startups program;
+    Startups label;
+    if (measureStartups(context, program, label)) {
+        addStartupFigures(context.report, QStringLiteral("program"), program, false);
+        addStartupFigures(context.report, QStringLiteral("QLabel program"), label, true);
+    }
+    context.report.addNote(QStringLiteral(
+        "Start-up: from QProcess::start in the parent to the end of the first frame (a call queued behind "
+        "the window's first paint event), both on CLOCK_MONOTONIC, after one uncounted run of each. "
+        "Reference: a QApplication showing a QLabel \"0379\" at %1 px bold, at the design size.")
+                                   .arg(largeNumberPixels));
+    context.report.addNote(QStringLiteral(
+        "Memory: VmRSS and Pss (smaps_rollup). Ticks driven by calling tmr1Timer() and waiting for each "
+        "repaint, with a cue on every Tick (sound every second)."));
+    announce(QStringLiteral("memory over %1 driven Ticks").arg(2 * drivenTicks));
+    const Child::Run run = Child::run({QString::fromLatin1(Mode::memory)}, context.platforms.session(), 300'000);
+    if (run.error.isEmpty())
+        addMemoryFigures(context.report, run.result);
+    else
+        context.report.addError(QStringLiteral("memory"), run.error);
+}

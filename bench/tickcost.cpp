@@ -1,0 +1,154 @@
+// SPDX-License-Identifier: MIT
+// The CPU one Tick costs, from the handler through the repaint it causes,
+// at the design size and on large screens, beside a plain QLabel.
+#include "benchmarks.h"
+
+#include "Unit1.h"
+#include "child.h"
+#include "displaylabel.h"
+#include "eventwait.h"
+#include "platforms.h"
+#include "procstats.h"
+#include "report.h"
+#include "shownprogram.h"
+#include "stats.h"
+
+#include <QLabel>
+#include <QScreen>
+
+namespace {
+
+constexpr int shortCount = 30;
+constexpr int longCount = 100000;
+constexpr int warmUpPaints = 20;
+constexpr int measuredPaints = 250;
+const QString fillArgument = QStringLiteral("fill");
+
+// What full screen amounts to for painting: the window over the whole screen.
+void fillScreen(TForm1 &form)
+{
+    form.setMinimumSize(0, 0);
+    form.setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    form.setGeometry(form.screen()->geometry());
+    EventWait::untilPainted(&form);
+}
+
+// CPU time from a change until the repaint it causes has gone through.
+// Changes alternate between two texts, as a countdown's do every second.
+QList<double> paintCosts(const QWidget *window, const std::function<void(int)> &change)
+{
+    QList<double> costs;
+    for (int i = -warmUpPaints; i < measuredPaints; ++i) {
+        const qint64 before = ProcessStats::processCpuNs();
+        change(i & 1);
+        EventWait::untilPainted(window);
+        if (i >= 0)
+            costs.append(ProcessStats::nsToMs(ProcessStats::processCpuNs() - before));
+    }
+    return costs;
+}
+
+QJsonObject tickCosts(TForm1 &form)
+{
+    QJsonObject costs;
+    for (int count : {shortCount, longCount}) {
+        costs[QString::number(count)] = Stats::summary(paintCosts(&form, [&](int step) {
+            // The count is set back each time so that it never runs out.
+            form.setRemainingCount(count + step);
+            form.tmr1Timer();
+        }));
+    }
+    return costs;
+}
+
+// The reference: a QLabel of the window's size with the large number's
+// font, showing the same text.
+QJsonObject labelCosts(const TForm1 &form)
+{
+    QLabel label;
+    label.setFont(form.lbl1->font());
+    label.setAlignment(Qt::AlignCenter);
+    label.setGeometry(form.geometry());
+    label.show();
+    EventWait::untilPainted(&label);
+    QJsonObject costs;
+    for (int count : {shortCount, longCount}) {
+        costs[QString::number(count)] = Stats::summary(paintCosts(&label, [&](int step) {
+            label.setText(QString::number(count + step));
+        }));
+    }
+    return costs;
+}
+
+QString sizeText(QSize size)
+{
+    return QStringLiteral("%1x%2").arg(size.width()).arg(size.height());
+}
+
+struct Screen
+{
+    QSize size;
+    // Off: the window keeps its design size on the session's platform.
+    bool fill;
+    Goal medianGoal;
+};
+
+void addScreenFigures(Report &report, const QJsonObject &result, const Goal &medianGoal)
+{
+    const QString size = result[QStringLiteral("size")].toString();
+    for (int count : {shortCount, longCount}) {
+        const QString key = QString::number(count);
+        const QJsonObject tick = result[QStringLiteral("tick")][key].toObject();
+        const QJsonObject label = result[QStringLiteral("label")][key].toObject();
+        const QString where = QStringLiteral("%1, count %2").arg(size, key);
+        report.add({QStringLiteral("Tick CPU median, ") + where, tick[QStringLiteral("median")].toDouble(qQNaN()),
+                    QStringLiteral("ms"), 3, medianGoal});
+        report.add({QStringLiteral("Tick CPU p99, ") + where, tick[QStringLiteral("p99")].toDouble(qQNaN()),
+                    QStringLiteral("ms"), 3});
+        report.add({QStringLiteral("QLabel repaint median, ") + where, label[QStringLiteral("median")].toDouble(qQNaN()),
+                    QStringLiteral("ms"), 3, Goal::none(), true});
+    }
+}
+
+} // namespace
+
+int tickCostChild(int &argc, char **argv)
+{
+    ShownProgram program(argc, argv);
+    TForm1 &form = program.form();
+    if (program.arguments().value(0) == fillArgument)
+        fillScreen(form);
+    const QJsonObject ticks = tickCosts(form);
+    form.hide();
+    return Child::answer({{QStringLiteral("size"), sizeText(form.size())},
+                          {QStringLiteral("tick"), ticks},
+                          {QStringLiteral("label"), labelCosts(form)}});
+}
+
+void benchTickCost(BenchContext &context)
+{
+    context.report.beginSection(QStringLiteral("2. Tick cost: CPU from tmr1Timer() through its repaint, %1 Ticks each")
+                                    .arg(measuredPaints));
+    context.report.addNote(QStringLiteral(
+        "CPU time of the whole process (Qt hands large fills to helper threads) from tmr1Timer() until its "
+        "repaint has been flushed. The count is set back before each Tick, alternating between two values so "
+        "that the text changes as every second. Design size on the session's platform; larger sizes on an "
+        "offscreen screen of that size with the window over all of it, which is what full screen amounts to "
+        "for painting. Reference: a top-level QLabel of the window's size in the large number's font, showing "
+        "the same texts."));
+    const QList<Screen> screens{{TForm1::designSize, false, Goal::below(1, QStringLiteral("< 1 ms"))},
+                                {QSize(1920, 1080), true, Goal::none()},
+                                {QSize(3840, 2160), true, Goal::below(5, QStringLiteral("< 5 ms"))}};
+    for (const Screen &screen : screens) {
+        const QString size = sizeText(screen.size);
+        announce(QStringLiteral("tick cost, ") + size);
+        const QProcessEnvironment environment = screen.fill ? context.platforms.offscreen(screen.size)
+                                                            : context.platforms.session();
+        const Child::Run run = Child::run({QString::fromLatin1(Mode::tickCost), screen.fill ? fillArgument : QStringLiteral("design")},
+                                          environment, 300'000);
+        if (run.error.isEmpty())
+            addScreenFigures(context.report, run.result, screen.medianGoal);
+        else
+            context.report.addError(QStringLiteral("tick cost, ") + size, run.error);
+    }
+}
