@@ -13,25 +13,36 @@ qreal characterHeight(const QFont &font)
     return font.pixelSize() > 0 ? font.pixelSize() : QFontMetricsF(font).height();
 }
 
+// Antialiasing may touch the pixel beside the glyphs' exact outline.
+constexpr qreal antialiasMargin = 2;
+
+QRect withMargin(const QRectF &ink)
+{
+    return ink.adjusted(-antialiasMargin, -antialiasMargin, antialiasMargin, antialiasMargin).toAlignedRect();
+}
+
 } // namespace
 
 DisplayLabel::DisplayLabel(const QString &text, QWidget *parent)
-    : QLabel(text, parent)
+    : QWidget(parent)
+    , m_text(text)
 {
-    setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    setWordWrap(false);
+}
+
+void DisplayLabel::setText(const QString &text)
+{
+    if (text == m_text)
+        return;
+    const QRectF before = inkRect();
+    m_text = text;
+    update(withMargin(before.united(inkRect())));
 }
 
 QSize DisplayLabel::sizeHint() const
 {
     const QFontMetricsF metrics(font());
-    return QSize(static_cast<int>(std::ceil(metrics.horizontalAdvance(text()))),
+    return QSize(static_cast<int>(std::ceil(metrics.horizontalAdvance(m_text))),
                  static_cast<int>(std::ceil(characterHeight(font()))));
-}
-
-QSize DisplayLabel::minimumSizeHint() const
-{
-    return sizeHint();
 }
 
 qreal DisplayLabel::baseline() const
@@ -41,11 +52,28 @@ qreal DisplayLabel::baseline() const
     return lineHeight > 0 ? characterHeight(font()) * metrics.ascent() / lineHeight : 0;
 }
 
+QPointF DisplayLabel::textOrigin() const
+{
+    const qreal textWidth = QFontMetricsF(font()).horizontalAdvance(m_text);
+    return QPointF((width() - textWidth) / 2, baseline());
+}
+
+QRectF DisplayLabel::inkRect() const
+{
+    if (m_text.isEmpty())
+        return {};
+    return QFontMetricsF(font()).tightBoundingRect(m_text).translated(textOrigin());
+}
+
 void DisplayLabel::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
+    const QColor colour = palette().color(QPalette::WindowText);
+    if (GlyphCache::suits(font())) {
+        m_glyphs.draw(painter, textOrigin(), m_text, font(), colour);
+        return;
+    }
     painter.setFont(font());
-    painter.setPen(palette().color(foregroundRole()));
-    const qreal textWidth = QFontMetricsF(font()).horizontalAdvance(text());
-    painter.drawText(QPointF((width() - textWidth) / 2, baseline()), text());
+    painter.setPen(colour);
+    painter.drawText(textOrigin(), m_text);
 }

@@ -1,26 +1,42 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include <QLabel>
+#include "glyphcache.h"
+
+#include <QWidget>
 
 // A label that draws its text on one line, centred horizontally and at the
 // top, clipped to its bounds. The font's line box is scaled into the
 // character height (the font's pixel size), so a font with tall ascenders
 // still puts its digits inside a label that is one character height high.
-class DisplayLabel : public QLabel
+// Without a background of its own it is transparent.
+class DisplayLabel : public QWidget
 {
     Q_OBJECT
+    Q_PROPERTY(QString text READ text WRITE setText)
 
 public:
     explicit DisplayLabel(const QString &text, QWidget *parent = nullptr);
 
+    QString text() const { return m_text; }
+    // Repaints only where the old or the new text has ink: a new count every
+    // second then costs its digits, not the whole display beneath them.
+    void setText(const QString &text);
+
     // One line of text, one character height high.
     QSize sizeHint() const override;
-    QSize minimumSizeHint() const override;
 
     // Where the text's baseline lies below the label's top.
     qreal baseline() const;
+    // Where the text's ink lies, in the label's coordinates.
+    QRectF inkRect() const;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+
+private:
+    QPointF textOrigin() const;
+
+    QString m_text;
+    GlyphCache m_glyphs;
 };

@@ -158,7 +158,6 @@ void TestForm1::labelLooks()
     QCOMPARE(label->font().bold(), bold);
     QCOMPARE(label->palette().color(QPalette::WindowText), colour);
     QCOMPARE(label->autoFillBackground(), opaque);
-    QCOMPARE(label->alignment(), Qt::AlignHCenter | Qt::AlignTop);
     // The stand-in face is installed, so CJK texts do not show as boxes.
     QVERIFY(QFontMetrics(label->font()).inFont(u'时'));
 }
@@ -168,10 +167,7 @@ void TestForm1::largeNumberFitsDisplayArea()
     // All of "0379" and its shadow lie inside the display area.
     const QRect area = form->pnl1->rect();
     for (DisplayLabel *label : {form->lbl1, form->lbl5}) {
-        const QRectF glyphs = QFontMetricsF(label->font()).tightBoundingRect(label->text());
-        const QPointF origin(label->x() + (label->width() - QFontMetricsF(label->font()).horizontalAdvance(label->text())) / 2,
-                             label->y() + label->baseline());
-        const QRectF drawn = glyphs.translated(origin);
+        const QRectF drawn = label->inkRect().translated(label->pos());
         QVERIFY2(QRectF(area).contains(drawn), qPrintable(label->objectName()));
         QVERIFY2(QRectF(label->geometry()).contains(drawn), qPrintable(label->objectName()));
     }
