@@ -27,6 +27,9 @@ public:
     // Once this returns the audio thread no longer touches the source.
     void stop();
     bool isSounding() const;
+    // Closes the device, whose thread would otherwise keep waking to play
+    // silence; the next start opens it again.
+    void closeDevice();
 
 private:
     struct StreamDeleter
@@ -38,7 +41,6 @@ private:
     bool ensureDevice();
     bool initAudio();
     void openDevice();
-    void closeDevice();
     StreamPointer streamFor(const SampleSource &source) const;
 
     static void SDLCALL feedDevice(void *output, Uint8 *data, int length);

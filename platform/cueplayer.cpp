@@ -4,10 +4,21 @@
 #include "audiooutput.h"
 #include "cuefile.h"
 
+namespace {
+
+// Longer than the second between two Ticks, so a running countdown keeps
+// its device.
+constexpr int quietReleaseMs = 3000;
+
+} // namespace
+
 CuePlayer::CuePlayer(QObject *parent)
     : QObject(parent)
     , m_output(std::make_unique<AudioOutput>())
 {
+    m_quietRelease.setSingleShot(true);
+    m_quietRelease.setInterval(quietReleaseMs);
+    connect(&m_quietRelease, &QTimer::timeout, this, &CuePlayer::releaseDeviceWhenQuiet);
 }
 
 CuePlayer::~CuePlayer()
@@ -39,6 +50,17 @@ void CuePlayer::play()
     m_output->stop();
     if (m_file->rewind())
         m_output->start(m_file.get());
+    m_quietRelease.start();
+}
+
+void CuePlayer::releaseDeviceWhenQuiet()
+{
+    if (m_output->isSounding()) {
+        m_quietRelease.start();
+        return;
+    }
+    m_output->stop();
+    m_output->closeDevice();
 }
 
 void CuePlayer::close()

@@ -3,6 +3,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QTimer>
 
 #include <memory>
 
@@ -12,6 +13,8 @@ class CueFile;
 // Plays one sound cue at a time. open() streams nothing yet, so it costs
 // the same for any length of sound; play() starts the cue over and returns
 // at once. Playing is best effort: without a sound device it is silent.
+// The device stays open while cues follow each other and is let go once
+// nothing has sounded for a few seconds, so an idle timer costs nothing.
 class CuePlayer : public QObject
 {
     Q_OBJECT
@@ -35,7 +38,10 @@ public:
     bool isSounding() const;
 
 private:
+    void releaseDeviceWhenQuiet();
+
     QString m_fileName;
+    QTimer m_quietRelease;
     std::unique_ptr<CueFile> m_file;
     std::unique_ptr<AudioOutput> m_output;
 };

@@ -129,6 +129,7 @@ private slots:
     void playsFileClaimingHugeData();
     void silentForUnplayableRate();
     void leavesSignalHandlersAlone();
+    void releasesDeviceWhenQuiet();
 
 private:
     QByteArray diskOutputOf(const QString &cuePath, int plays);
@@ -338,6 +339,36 @@ void TestCuePlayer::rejectsBadFile()
     QVERIFY2(message.startsWith(u'\'' + path + u'\''), qPrintable(message));
     if (!reason.isEmpty())
         QCOMPARE(message, QStringLiteral("'%1': %2").arg(path, reason));
+}
+
+// The device's thread keeps waking to play silence while the device is open.
+int threadCount()
+{
+    return int(QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size());
+}
+
+void TestCuePlayer::releasesDeviceWhenQuiet()
+{
+    const int withoutDevice = threadCount();
+    CuePlayer player;
+    player.setFileName(m_shortCue);
+    player.open();
+    player.play();
+    const int withDevice = threadCount();
+    QVERIFY(withDevice > withoutDevice);
+
+    // Cues a second apart, as a countdown plays them, keep the device.
+    for (int second = 0; second < 4; ++second) {
+        QTest::qWait(1000);
+        QCOMPARE(threadCount(), withDevice);
+        player.play();
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(threadCount(), withoutDevice, 10'000);
+
+    // And the next cue opens it again.
+    player.play();
+    QVERIFY(player.isSounding());
+    QCOMPARE(threadCount(), withDevice);
 }
 
 void TestCuePlayer::silentWithoutAudioDevice()
