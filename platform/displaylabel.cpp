@@ -1,17 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "displaylabel.h"
 
-#include <QFontMetricsF>
+#include <QEvent>
 #include <QPainter>
 
 #include <cmath>
 
 namespace {
-
-qreal characterHeight(const QFont &font)
-{
-    return font.pixelSize() > 0 ? font.pixelSize() : QFontMetricsF(font).height();
-}
 
 // Antialiasing may touch the pixel beside the glyphs' exact outline.
 constexpr qreal antialiasMargin = 2;
@@ -27,6 +22,7 @@ DisplayLabel::DisplayLabel(const QString &text, QWidget *parent)
     : QWidget(parent)
     , m_text(text)
 {
+    m_glyphs.setFont(font());
 }
 
 void DisplayLabel::setText(const QString &text)
@@ -38,42 +34,43 @@ void DisplayLabel::setText(const QString &text)
     update(withMargin(before.united(inkRect())));
 }
 
+void DisplayLabel::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::FontChange)
+        m_glyphs.setFont(font());
+    QWidget::changeEvent(event);
+}
+
+qreal DisplayLabel::characterHeight() const
+{
+    return font().pixelSize() > 0 ? font().pixelSize() : m_glyphs.ascent() + m_glyphs.descent();
+}
+
 QSize DisplayLabel::sizeHint() const
 {
-    const QFontMetricsF metrics(font());
-    return QSize(static_cast<int>(std::ceil(metrics.horizontalAdvance(m_text))),
-                 static_cast<int>(std::ceil(characterHeight(font()))));
+    return QSize(static_cast<int>(std::ceil(m_glyphs.width(m_text))), static_cast<int>(std::ceil(characterHeight())));
 }
 
 qreal DisplayLabel::baseline() const
 {
-    const QFontMetricsF metrics(font());
-    const qreal lineHeight = metrics.ascent() + metrics.descent();
-    return lineHeight > 0 ? characterHeight(font()) * metrics.ascent() / lineHeight : 0;
+    const qreal lineHeight = m_glyphs.ascent() + m_glyphs.descent();
+    return lineHeight > 0 ? characterHeight() * m_glyphs.ascent() / lineHeight : 0;
 }
 
 QPointF DisplayLabel::textOrigin() const
 {
-    const qreal textWidth = QFontMetricsF(font()).horizontalAdvance(m_text);
-    return QPointF((width() - textWidth) / 2, baseline());
+    return QPointF((width() - m_glyphs.width(m_text)) / 2, baseline());
 }
 
 QRectF DisplayLabel::inkRect() const
 {
     if (m_text.isEmpty())
         return {};
-    return QFontMetricsF(font()).tightBoundingRect(m_text).translated(textOrigin());
+    return m_glyphs.inkRect(m_text).translated(textOrigin());
 }
 
 void DisplayLabel::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    const QColor colour = palette().color(QPalette::WindowText);
-    if (GlyphCache::suits(font())) {
-        m_glyphs.draw(painter, textOrigin(), m_text, font(), colour);
-        return;
-    }
-    painter.setFont(font());
-    painter.setPen(colour);
-    painter.drawText(textOrigin(), m_text);
+    m_glyphs.draw(painter, textOrigin(), m_text, palette().color(QPalette::WindowText));
 }

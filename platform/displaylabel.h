@@ -32,11 +32,14 @@ public:
     QRectF inkRect() const;
 
 protected:
+    void changeEvent(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    qreal characterHeight() const;
     QPointF textOrigin() const;
 
     QString m_text;
-    GlyphCache m_glyphs;
+    // Measuring only fills it, so it may change in const functions.
+    mutable GlyphCache m_glyphs;
 };

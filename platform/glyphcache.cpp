@@ -8,62 +8,93 @@
 
 namespace {
 
-// Below this Qt's own glyph cache serves.
+// Below this Qt's own glyph cache serves for drawing.
 constexpr int largeFontPixels = 100;
-// Antialiasing may touch the pixel beside the glyph's exact outline.
+// Antialiasing may touch the pixel beside a glyph's exact outline.
 constexpr int inkMargin = 2;
 
 } // namespace
 
-bool GlyphCache::suits(const QFont &font)
+void GlyphCache::setFont(const QFont &font)
 {
-    return font.pixelSize() >= largeFontPixels;
-}
-
-void GlyphCache::reset(const QFont &font, const QColor &colour, qreal devicePixelRatio)
-{
+    if (font == m_font && (m_ascent > 0 || m_descent > 0))
+        return;
     m_font = font;
-    m_colour = colour;
-    m_devicePixelRatio = devicePixelRatio;
+    m_prerendered = font.pixelSize() >= largeFontPixels;
+    const QFontMetricsF metrics(font);
+    m_ascent = metrics.ascent();
+    m_descent = metrics.descent();
     m_glyphs.clear();
 }
 
-const GlyphCache::Glyph &GlyphCache::glyph(QChar character)
+GlyphCache::Glyph &GlyphCache::glyph(QChar character)
 {
-    auto found = m_glyphs.constFind(character);
-    if (found != m_glyphs.constEnd())
+    auto found = m_glyphs.find(character);
+    if (found != m_glyphs.end())
         return *found;
-
     const QFontMetricsF metrics(m_font);
     const QString text(character);
-    const QRect ink = metrics.tightBoundingRect(text).toAlignedRect().adjusted(-inkMargin, -inkMargin, inkMargin,
-                                                                                inkMargin);
-    Glyph glyph;
-    glyph.offset = ink.topLeft();
-    glyph.advance = metrics.horizontalAdvance(text);
-    glyph.image = QImage((QSizeF(ink.size()) * m_devicePixelRatio).toSize(), QImage::Format_ARGB32_Premultiplied);
-    glyph.image.setDevicePixelRatio(m_devicePixelRatio);
-    glyph.image.fill(Qt::transparent);
-    QPainter painter(&glyph.image);
-    painter.setFont(m_font);
-    painter.setPen(m_colour);
-    painter.drawText(-QPointF(ink.topLeft()), text);
-    painter.end();
-    return *m_glyphs.insert(character, glyph);
+    return *m_glyphs.insert(character, {metrics.tightBoundingRect(text), metrics.horizontalAdvance(text), {}});
 }
 
-void GlyphCache::draw(QPainter &painter, const QPointF &origin, const QString &text, const QFont &font,
-                      const QColor &colour)
+qreal GlyphCache::width(const QString &text)
 {
-    const qreal devicePixelRatio = painter.device()->devicePixelRatioF();
-    if (font != m_font || colour != m_colour || devicePixelRatio != m_devicePixelRatio)
-        reset(font, colour, devicePixelRatio);
+    qreal total = 0;
+    for (QChar character : text)
+        total += glyph(character).advance;
+    return total;
+}
+
+QRectF GlyphCache::inkRect(const QString &text)
+{
+    QRectF ink;
+    qreal pen = 0;
+    for (QChar character : text) {
+        const Glyph &cached = glyph(character);
+        ink |= cached.ink.translated(pen, 0);
+        pen += cached.advance;
+    }
+    return ink;
+}
+
+const QImage &GlyphCache::image(QChar character, const QColor &colour, qreal devicePixelRatio)
+{
+    if (colour != m_imageColour || devicePixelRatio != m_imageRatio) {
+        for (Glyph &cached : m_glyphs)
+            cached.image = QImage();
+        m_imageColour = colour;
+        m_imageRatio = devicePixelRatio;
+    }
+    Glyph &cached = glyph(character);
+    if (cached.image.isNull()) {
+        const QRect area = cached.ink.toAlignedRect().adjusted(-inkMargin, -inkMargin, inkMargin, inkMargin);
+        cached.image = QImage((QSizeF(area.size()) * devicePixelRatio).toSize(), QImage::Format_ARGB32_Premultiplied);
+        cached.image.setDevicePixelRatio(devicePixelRatio);
+        cached.image.fill(Qt::transparent);
+        QPainter painter(&cached.image);
+        painter.setFont(m_font);
+        painter.setPen(colour);
+        painter.drawText(-QPointF(area.topLeft()), QString(character));
+    }
+    return cached.image;
+}
+
+void GlyphCache::draw(QPainter &painter, const QPointF &origin, const QString &text, const QColor &colour)
+{
+    if (!m_prerendered) {
+        painter.setFont(m_font);
+        painter.setPen(colour);
+        painter.drawText(origin, text);
+        return;
+    }
     // Whole pixels, so that each copy is a plain blend.
+    const qreal ratio = painter.device()->devicePixelRatioF();
     qreal pen = std::round(origin.x());
     const int baseline = qRound(origin.y());
     for (QChar character : text) {
         const Glyph &cached = glyph(character);
-        painter.drawImage(QPoint(qRound(pen), baseline) + cached.offset, cached.image);
+        const QPoint topLeft = cached.ink.toAlignedRect().topLeft() - QPoint(inkMargin, inkMargin);
+        painter.drawImage(QPoint(qRound(pen), baseline) + topLeft, image(character, colour, ratio));
         pen += cached.advance;
     }
 }

@@ -5,36 +5,44 @@
 #include <QFont>
 #include <QHash>
 #include <QImage>
-#include <QPointF>
+#include <QRectF>
 
 class QPainter;
 
-// Pre-rendered characters of one font and colour. Qt rasterises glyphs this
-// large anew on every paint; a count shown every second reuses the same ten
-// digits, so they are drawn once and then only copied.
+// Measures and draws one line of text in one font, character by character,
+// keeping what it learns. Qt neither keeps glyphs this large nor, reliably,
+// their font engine, so measuring or drawing a count every second would
+// otherwise load the same ten digits again and again. Large fonts are drawn
+// from pre-rendered characters; small ones by Qt, which keeps those itself.
 class GlyphCache
 {
 public:
-    // Whether a font is large enough to be worth caching.
-    static bool suits(const QFont &font);
+    void setFont(const QFont &font);
 
-    // Draws the text with its baseline starting at origin, as drawText would.
-    void draw(QPainter &painter, const QPointF &origin, const QString &text, const QFont &font,
-              const QColor &colour);
+    qreal ascent() const { return m_ascent; }
+    qreal descent() const { return m_descent; }
+    qreal width(const QString &text);
+    // Where the text's ink lies, with its baseline starting at 0, 0.
+    QRectF inkRect(const QString &text);
+    // Draws the text with its baseline starting at origin.
+    void draw(QPainter &painter, const QPointF &origin, const QString &text, const QColor &colour);
 
 private:
     struct Glyph
     {
-        QImage image;      // at the painter's device pixel ratio
-        QPoint offset;     // of the image's top left from the pen position
+        QRectF ink;
         qreal advance = 0;
+        QImage image;   // rendered on first draw, large fonts only
     };
 
-    const Glyph &glyph(QChar character);
-    void reset(const QFont &font, const QColor &colour, qreal devicePixelRatio);
+    Glyph &glyph(QChar character);
+    const QImage &image(QChar character, const QColor &colour, qreal devicePixelRatio);
 
     QFont m_font;
-    QColor m_colour;
-    qreal m_devicePixelRatio = 0;
+    bool m_prerendered = false;
+    qreal m_ascent = 0;
+    qreal m_descent = 0;
+    QColor m_imageColour;
+    qreal m_imageRatio = 0;
     QHash<QChar, Glyph> m_glyphs;
 };
