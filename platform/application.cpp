@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "application.h"
 
+#include "apperror.h"
 #include "errorbox.h"
 
 #include <exception>
@@ -26,6 +27,8 @@ void Application::reportCurrentException()
 {
     try {
         throw;
+    } catch (const AppError &error) {
+        showErrorBox(error.message());
     } catch (const std::exception &error) {
         showErrorBox(QString::fromUtf8(error.what()));
     } catch (...) {

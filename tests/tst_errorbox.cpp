@@ -47,6 +47,7 @@ private slots:
     void failureInSignalHandlerIsReported();
     void failureInEventHandlerReachesTheApplication();
     void unknownFailureIsReportedToo();
+    void wholeMessageIsReported();
     void repeatingTimerFailureKeepsTimerFiring();
     void sameFailureShowsOneBoxAtATime();
 };
@@ -123,6 +124,19 @@ void TestErrorBox::unknownFailureIsReportedToo()
     }
     QCOMPARE(visibleMessageBoxes().size(), 1);
     QCOMPARE(visibleMessageBoxes().first()->text(), "Unknown error.");
+}
+
+// Pasted input may hold a NUL, and the text after it belongs to the message.
+void TestErrorBox::wholeMessageIsReported()
+{
+    const QString message = QStringLiteral("'5\u0000x' is not a valid integer value");
+    try {
+        throw AppError(message);
+    } catch (...) {
+        Application::reportCurrentException();
+    }
+    QCOMPARE(visibleMessageBoxes().size(), 1);
+    QCOMPARE(visibleMessageBoxes().first()->text(), message + u'.');
 }
 
 void TestErrorBox::repeatingTimerFailureKeepsTimerFiring()

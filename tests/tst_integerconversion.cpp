@@ -110,6 +110,8 @@ void TestIntegerConversion::rejectsInvalidText_data()
     QTest::newRow("full-width digits") << QStringLiteral("\uFF19\uFF10");
     QTest::newRow("Arabic-Indic digits") << QStringLiteral("\u0663");
     QTest::newRow("placeholder characters") << "%1";
+    // The message must hold the whole text, past a NUL too.
+    QTest::newRow("embedded NUL") << QStringLiteral("5\u0000x");
 }
 
 void TestIntegerConversion::rejectsInvalidText()
