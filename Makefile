@@ -37,5 +37,30 @@ bench: deps
 	mkdir -p $(BUILD_DIR)
 	$(BENCH_BUILD_DIR)/tambrisk_bench --json $(BUILD_DIR)/bench.json
 
+# Every test again under AddressSanitizer and UndefinedBehaviorSanitizer, in
+# a folder of its own; any report fails the run. The build runs its own
+# instrumented tools (icon, cues), so it gets the options too. The package
+# test is left out: it would only install the instrumented build. The soak
+# runs a quarter of its day, which takes about as long as a whole day without
+# instrumentation.
+ASAN_BUILD_DIR ?= build-asan
+SANITIZED = $(CURDIR)/tests/sanitizers/with-options.sh
+.PHONY: test-asan
+test-asan: deps
+	cmake -S . -B $(ASAN_BUILD_DIR) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DTAMBRISK_SANITIZE=ON
+	$(SANITIZED) cmake --build $(ASAN_BUILD_DIR) -j $(JOBS)
+	cd $(ASAN_BUILD_DIR) && QT_QPA_PLATFORM=offscreen TAMBRISK_SOAK_SECONDS=21600 \
+		$(SANITIZED) ctest --output-on-failure -j $(JOBS) -LE package
+
+# The libFuzzer targets, built with clang in their own folder and run for
+# FUZZ_SECONDS each (default 30).
+FUZZ_BUILD_DIR ?= build-fuzz
+.PHONY: fuzz
+fuzz: deps
+	cmake -S . -B $(FUZZ_BUILD_DIR) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DCMAKE_CXX_COMPILER=clang++ \
+		-DTAMBRISK_BUILD_FUZZERS=ON -DBUILD_TESTING=OFF
+	cmake --build $(FUZZ_BUILD_DIR) -j $(JOBS) --target fuzzers
+	fuzz/run.sh $(FUZZ_BUILD_DIR)
+
 clean:
 	rm -rf $(BUILD_DIR)

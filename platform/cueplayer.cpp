@@ -1,14 +1,31 @@
 // SPDX-License-Identifier: MIT
 #include "cueplayer.h"
 
+#include "apperror.h"
 #include "audiooutput.h"
 #include "cuefile.h"
+
+#include <QFile>
+
+#include <sys/stat.h>
 
 namespace {
 
 // Longer than the second between two Ticks, so a running countdown keeps
 // its device.
 constexpr int quietReleaseMs = 3000;
+
+// Device, inode, size and modification time: the same for a file nobody has
+// touched. Empty when the path names nothing.
+QByteArray identityOf(const QString &path)
+{
+    struct stat status;
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0)
+        return {};
+    return QByteArray::number(quint64(status.st_dev)) + ':' + QByteArray::number(quint64(status.st_ino)) + ':'
+           + QByteArray::number(qint64(status.st_size)) + ':' + QByteArray::number(qint64(status.st_mtim.tv_sec))
+           + '.' + QByteArray::number(qint64(status.st_mtim.tv_nsec));
+}
 
 } // namespace
 
@@ -39,7 +56,20 @@ QString CuePlayer::fileName() const
 void CuePlayer::open()
 {
     close();
-    m_file = std::make_unique<CueFile>(m_fileName);
+    // A broken cue is tried every second, and libsndfile leaks a little on
+    // some failed opens: a file that failed and has not changed since fails
+    // again the same way without being decoded.
+    const QByteArray identity = identityOf(m_fileName);
+    const auto failed = m_failures.constFind(m_fileName);
+    if (failed != m_failures.constEnd() && !identity.isEmpty() && failed->identity == identity)
+        throw AppError(failed->message);
+    try {
+        m_file = std::make_unique<CueFile>(m_fileName);
+        m_failures.remove(m_fileName);
+    } catch (const AppError &error) {
+        m_failures.insert(m_fileName, {identity, error.message()});
+        throw;
+    }
 }
 
 void CuePlayer::play()

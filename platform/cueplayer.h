@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <QHash>
 #include <QObject>
 #include <QString>
 #include <QTimer>
@@ -38,9 +39,17 @@ public:
     bool isSounding() const;
 
 private:
+    // A file that could not be opened, as it was then.
+    struct Failure
+    {
+        QByteArray identity;
+        QString message;
+    };
+
     void releaseDeviceWhenQuiet();
 
     QString m_fileName;
+    QHash<QString, Failure> m_failures;
     QTimer m_quietRelease;
     std::unique_ptr<CueFile> m_file;
     std::unique_ptr<AudioOutput> m_output;

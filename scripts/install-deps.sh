@@ -11,6 +11,9 @@ packages=(
     xvfb xauth
     dbus-daemon
     desktop-file-utils appstream dpkg-dev
+    # The fuzzers: clang, its libFuzzer and sanitizer runtimes, and the
+    # symbolizer that names the frames of their reports.
+    clang libclang-rt-14-dev llvm
 )
 
 missing=()

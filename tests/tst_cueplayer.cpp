@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "apperror.h"
 #include "cueplayer.h"
+#include "memoryinuse.h"
 
 #include <QDir>
 #include <QtEndian>
@@ -20,6 +21,7 @@
 #include <algorithm>
 #include <cmath>
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <numbers>
 #include <thread>
@@ -65,6 +67,38 @@ QString libsndfileOpenError(const QString &path)
 QString systemError(int code)
 {
     return QString::fromLocal8Bit(std::strerror(code));
+}
+
+// A copy of a file with its bytes changed by the edit: the copy's path, or
+// empty when it could not be written.
+QString writeEditedCopy(const QString &source, const QString &path, const std::function<void(QByteArray &)> &edit)
+{
+    QFile original(source);
+    if (!original.open(QIODevice::ReadOnly))
+        return {};
+    QByteArray bytes = original.readAll();
+    edit(bytes);
+    QFile copy(path);
+    return copy.open(QIODevice::WriteOnly) && copy.write(bytes) == bytes.size() ? path : QString();
+}
+
+// Fields of the plain PCM header that writeWav() gets from libsndfile.
+void setChannels(QByteArray &wav, quint16 channels)
+{
+    qToLittleEndian(channels, wav.data() + 22);
+}
+
+void setSampleRate(QByteArray &wav, quint32 rate)
+{
+    qToLittleEndian(rate, wav.data() + 24);
+}
+
+// Gigabytes of samples in the RIFF and data sizes, a fraction of a second
+// in the file.
+void claimHugeData(QByteArray &wav)
+{
+    qToLittleEndian<quint32>(0xffff'fff0, wav.data() + 4);
+    qToLittleEndian<quint32>(0xffff'ff00, wav.data() + wav.indexOf("data") + 4);
 }
 
 qsizetype nonZeroBytes(const QByteArray &bytes)
@@ -125,11 +159,14 @@ private slots:
     void nextCueCutsOffLongOne();
     void rejectsBadFile_data();
     void rejectsBadFile();
+    void opensMisleadingFile_data();
+    void opensMisleadingFile();
+    void failingOpenKeepsMemoryFlat_data();
+    void failingOpenKeepsMemoryFlat();
     void silentWithoutAudioDevice();
-    void playsFileClaimingHugeData();
-    void silentForUnplayableRate();
     void leavesSignalHandlersAlone();
     void releasesDeviceWhenQuiet();
+    void retriesFileOnceChanged();
 
 private:
     QByteArray diskOutputOf(const QString &cuePath, int plays);
@@ -302,11 +339,20 @@ void TestCuePlayer::rejectsBadFile_data()
     const QString truncated = writeFile("truncated.wav", header);
     const QString corrupt = writeFile("corrupt.wav", header.left(12) + QByteArray(200, '\xff'));
     const QString text = writeFile("text.wav", "Not a sound at all.\n");
+    const QString noChannels = writeEditedCopy(goodCue, m_dir.filePath("no-channels.wav"),
+                                               [](QByteArray &wav) { setChannels(wav, 0); });
+    const QString tooManyChannels = writeEditedCopy(goodCue, m_dir.filePath("65535-channels.wav"),
+                                                    [](QByteArray &wav) { setChannels(wav, 65535); });
+    const QString noRate = writeEditedCopy(goodCue, m_dir.filePath("no-rate.wav"),
+                                           [](QByteArray &wav) { setSampleRate(wav, 0); });
     QTest::newRow("missing") << m_dir.filePath("missing.wav") << systemError(ENOENT);
     QTest::newRow("empty") << empty << libsndfileOpenError(empty);
     QTest::newRow("truncated header") << truncated << libsndfileOpenError(truncated);
     QTest::newRow("corrupt header") << corrupt << libsndfileOpenError(corrupt);
     QTest::newRow("text named .wav") << text << libsndfileOpenError(text);
+    QTest::newRow("header claims no channels") << noChannels << libsndfileOpenError(noChannels);
+    QTest::newRow("header claims 65535 channels") << tooManyChannels << libsndfileOpenError(tooManyChannels);
+    QTest::newRow("header claims a rate of 0 Hz") << noRate << libsndfileOpenError(noRate);
     QTest::newRow("unreadable") << unreadable << systemError(EACCES);
     QTest::newRow("symlink loop") << loop << systemError(ELOOP);
     QTest::newRow("folder") << folder << QString();
@@ -341,6 +387,52 @@ void TestCuePlayer::rejectsBadFile()
         QCOMPARE(message, QStringLiteral("'%1': %2").arg(path, reason));
 }
 
+void TestCuePlayer::opensMisleadingFile_data()
+{
+    QTest::addColumn<QString>("path");
+    // Else silent: a rate or channel count the output cannot convert.
+    QTest::addColumn<bool>("audible");
+
+    const QString flacNamedWav = m_dir.filePath("1.wav");
+    QVERIFY(writeTone(flacNamedWav, SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 44100, 1, 0.2));
+    const QString wavNamedMp3 = m_dir.filePath("wav.mp3");
+    QVERIFY(QFile::copy(m_shortCue, wavNamedMp3));
+    const QString millionsOfHertz = m_dir.filePath("5-MHz.wav");
+    QVERIFY(writeTone(millionsOfHertz, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 5'000'000, 1, 0.001));
+
+    // The player reads what is there rather than what the header claims.
+    QTest::newRow("header claims gigabytes of data")
+            << writeEditedCopy(m_shortCue, m_dir.filePath("huge.wav"), claimHugeData) << true;
+    // The decoder is chosen from the contents.
+    QTest::newRow("FLAC named .wav") << flacNamedWav << true;
+    QTest::newRow("WAV named .mp3") << wavNamedMp3 << true;
+    QTest::newRow("rate in the millions") << millionsOfHertz << false;
+    QTest::newRow("header claims the largest rate")
+            << writeEditedCopy(m_shortCue, m_dir.filePath("largest-rate.wav"),
+                               [](QByteArray &wav) { setSampleRate(wav, 0x7fff'ffff); })
+            << false;
+    QTest::newRow("header claims 1000 channels")
+            << writeEditedCopy(m_shortCue, m_dir.filePath("1000-channels.wav"),
+                               [](QByteArray &wav) { setChannels(wav, 1000); })
+            << false;
+}
+
+void TestCuePlayer::opensMisleadingFile()
+{
+    QFETCH(QString, path);
+    QFETCH(bool, audible);
+    if (audible) {
+        QVERIFY(nonZeroBytes(diskOutputOf(path, 1)) > 0);
+        return;
+    }
+    CuePlayer player;
+    player.setFileName(path);
+    player.open();
+    QVERIFY_THROWS_NO_EXCEPTION(player.play());
+    QVERIFY(!player.isSounding());
+    QVERIFY(player.isOpen());
+}
+
 // The device's thread keeps waking to play silence while the device is open.
 int threadCount()
 {
@@ -371,6 +463,77 @@ void TestCuePlayer::releasesDeviceWhenQuiet()
     QCOMPARE(threadCount(), withDevice);
 }
 
+void TestCuePlayer::failingOpenKeepsMemoryFlat_data()
+{
+    QTest::addColumn<QString>("path");
+
+    const QString vorbis = m_dir.filePath("vorbis.ogg");
+    QVERIFY(writeTone(vorbis, SF_FORMAT_OGG | SF_FORMAT_VORBIS, 44100, 1, 0.2));
+    const auto truncated = [](qsizetype size) { return [size](QByteArray &bytes) { bytes.truncate(size); }; };
+    // Cut inside the codec's set-up header, as an interrupted download is.
+    QTest::newRow("truncated Ogg Vorbis")
+            << writeEditedCopy(vorbis, m_dir.filePath("truncated-vorbis.ogg"), truncated(200));
+    QTest::newRow("truncated WAV header")
+            << writeEditedCopy(m_shortCue, m_dir.filePath("truncated-header.wav"), truncated(20));
+}
+
+// A cue that cannot be opened is tried again at every Tick, all through a
+// countdown that may last a day.
+void TestCuePlayer::failingOpenKeepsMemoryFlat()
+{
+    QFETCH(QString, path);
+    CuePlayer player;
+    player.setFileName(path);
+    const auto failToOpen = [&player](int times) {
+        for (int attempt = 0; attempt < times; ++attempt)
+            QVERIFY_THROWS_EXCEPTION(AppError, player.open());
+    };
+    // Page rounding and the allocator's own arenas; a leak of 500 bytes an
+    // attempt passes it.
+    constexpr qint64 slack = 1024 * 1024;
+
+    failToOpen(100);
+    const qint64 afterWarmUp = memoryInUse();
+    failToOpen(2000);
+    const qint64 atEnd = memoryInUse();
+    QVERIFY(afterWarmUp > 0 && atEnd > 0);
+    QVERIFY2(atEnd - afterWarmUp <= slack,
+             qPrintable(QStringLiteral("%1 bytes after warm-up, %2 at the end").arg(afterWarmUp).arg(atEnd)));
+}
+
+// A failure is remembered for the file as it was: a fixed cue plays at once.
+void TestCuePlayer::retriesFileOnceChanged()
+{
+    const QString cue = m_dir.filePath("fixed-later.wav");
+    QFile::remove(cue);
+    {
+        QFile broken(cue);
+        QVERIFY(broken.open(QIODevice::WriteOnly));
+        broken.write("not a sound");
+    }
+    CuePlayer player;
+    player.setFileName(cue);
+    QString first;
+    QString again;
+    try {
+        player.open();
+    } catch (const AppError &error) {
+        first = error.message();
+    }
+    try {
+        player.open();
+    } catch (const AppError &error) {
+        again = error.message();
+    }
+    QVERIFY(!first.isEmpty());
+    QCOMPARE(again, first);
+
+    QVERIFY(QFile::remove(cue));
+    QVERIFY(QFile::copy(m_shortCue, cue));
+    player.open();
+    QVERIFY(player.isOpen());
+}
+
 void TestCuePlayer::silentWithoutAudioDevice()
 {
     qputenv("SDL_AUDIODRIVER", "none-such");
@@ -382,41 +545,6 @@ void TestCuePlayer::silentWithoutAudioDevice()
         QVERIFY(!player.isSounding());
     }
     QVERIFY(player.isOpen());
-}
-
-// The header claims gigabytes of samples, the file holds a fraction of a
-// second: the player reads what is there rather than what is claimed.
-void TestCuePlayer::playsFileClaimingHugeData()
-{
-    QFile cue(m_dir.filePath("huge.wav"));
-    QVERIFY(QFile::copy(m_shortCue, cue.fileName()));
-    QVERIFY(cue.open(QIODevice::ReadWrite));
-    QByteArray bytes = cue.readAll();
-    const qsizetype dataChunk = bytes.indexOf("data");
-    QVERIFY(dataChunk > 0);
-    qToLittleEndian<quint32>(0xffff'fff0, bytes.data() + 4);
-    qToLittleEndian<quint32>(0xffff'ff00, bytes.data() + dataChunk + 4);
-    QVERIFY(cue.seek(0) && cue.write(bytes) == bytes.size());
-    cue.close();
-
-    CuePlayer player;
-    player.setFileName(cue.fileName());
-    player.open();
-    player.play();
-    QVERIFY(player.isSounding());
-    QTRY_VERIFY(!player.isSounding());
-}
-
-// A header may claim any rate; SDL cannot convert the absurd ones sanely.
-void TestCuePlayer::silentForUnplayableRate()
-{
-    const QString cuePath = m_dir.filePath("rate.wav");
-    QVERIFY(writeTone(cuePath, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 5'000'000, 1, 0.001));
-    CuePlayer player;
-    player.setFileName(cuePath);
-    player.open();
-    QVERIFY_THROWS_NO_EXCEPTION(player.play());
-    QVERIFY(!player.isSounding());
 }
 
 // SDL would turn Ctrl+C into an event nobody reads, and the program would

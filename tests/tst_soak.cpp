@@ -1,0 +1,167 @@
+// SPDX-License-Identifier: MIT
+// A whole day's countdown, Tick by Tick, through the real window and its
+// real player on SDL's dummy sound driver: every Tick shows the count and
+// sounds its cue, the countdown ends cleanly, and memory stays flat.
+#include "Unit1.h"
+#include "appsetup.h"
+#include "controlstate.h"
+#include "cueplayer.h"
+#include "displaylabel.h"
+#include "formfixture.h"
+#include "memoryinuse.h"
+
+#include <QFile>
+#include <QLocale>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSet>
+#include <QSignalBlocker>
+#include <QTimer>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int secondsPerDay = 86400;
+// The first Ticks fill caches (every digit's glyphs, the sound device,
+// libsndfile's tables), so memory is compared from here on.
+constexpr int warmUpTicks = 1000;
+// Heap and page rounding, allocator arenas and Qt's caches make the figure
+// wander by some hundred KB; a leak of only 25 bytes a Tick over a day
+// already passes the slack.
+constexpr qint64 memorySlack = 2 * 1024 * 1024;
+
+// A day by default; the instrumented builds, several times slower, set a
+// shorter run in TAMBRISK_SOAK_SECONDS.
+int soakSeconds()
+{
+    bool ok = false;
+    const int seconds = qEnvironmentVariableIntValue("TAMBRISK_SOAK_SECONDS", &ok);
+    return ok && seconds > warmUpTicks ? seconds : secondsPerDay;
+}
+
+// The clock line under the C locale: h:mm:ss of the count within a day.
+QString clockLine(int count)
+{
+    const int second = count % secondsPerDay;
+    return QStringLiteral("%1:%2:%3")
+            .arg(second / 3600)
+            .arg(second / 60 % 60, 2, 10, QChar(u'0'))
+            .arg(second % 60, 2, 10, QChar(u'0'));
+}
+
+// Cues in mode always: the tick down to eleven, the final-ten tick from
+// ten, and at zero the final-ten tick followed by the end cue.
+QStringList cuesOfTick(int count)
+{
+    if (count > 10)
+        return {QStringLiteral("1.wav")};
+    if (count > 0)
+        return {QStringLiteral("2.wav")};
+    return {QStringLiteral("2.wav"), QStringLiteral("3.wav")};
+}
+
+} // namespace
+
+class TestSoak : public QObject, private FormFixture
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void wholeDay_data();
+    void wholeDay();
+};
+
+void TestSoak::initTestCase()
+{
+    QLocale::setDefault(QLocale::c());
+}
+
+void TestSoak::init()
+{
+    QVERIFY(setUpForm());
+}
+
+void TestSoak::cleanup()
+{
+    tearDownForm();
+}
+
+void TestSoak::wholeDay_data()
+{
+    QTest::addColumn<bool>("cuesPresent");
+    QTest::newRow("cues present") << true;
+    QTest::newRow("every cue missing") << false;
+}
+
+void TestSoak::wholeDay()
+{
+    QFETCH(bool, cuesPresent);
+    const QStringList cueNames{"1.wav", "2.wav", "3.wav"};
+    if (!cuesPresent) {
+        for (const QString &name : cueNames)
+            QVERIFY(QFile::remove(cues->filePath(name)));
+    }
+    const int seconds = soakSeconds();
+    form->rb1->setChecked(true);
+    ControlState::setHint(form->lbl1, QString::number(seconds));
+    form->Button1->click();
+    QVERIFY(form->tmr1->isActive());
+    // The Ticks come from here alone, not from the running timer when the
+    // events are processed.
+    const QSignalBlocker realTicks(form->tmr1);
+
+    QSet<QString> failedCues;
+    qint64 memoryAfterWarmUp = 0;
+    for (int count = seconds; count >= 0; --count) {
+        form->tmr1Timer();
+        const QString number = QString::number(count);
+        QCOMPARE(form->lbl1->text(), number);
+        QCOMPARE(form->lbl5->text(), number);
+        QCOMPARE(form->lbl2->text(), clockLine(count));
+        const QStringList cuesPlayed = cuesOfTick(count);
+        QCOMPARE(form->mp1->fileName(), cues->filePath(cuesPlayed.last()));
+        if (!cuesPresent)
+            failedCues.unite(QSet<QString>(cuesPlayed.begin(), cuesPlayed.end()));
+        // One box for each cue that failed, however often it failed.
+        QCOMPARE(visibleMessageBoxes().size(), failedCues.size());
+
+        // Deferred deletes and paints only happen in the event loop: at every
+        // Tick of the warm-up, as in the program, so that each digit has been
+        // drawn before memory is compared, and now and then after it.
+        const int ticks = seconds - count + 1;
+        if (ticks <= warmUpTicks || ticks % 1000 == 0)
+            QCoreApplication::processEvents();
+        if (ticks == warmUpTicks)
+            memoryAfterWarmUp = memoryInUse();
+    }
+
+    QVERIFY(!form->tmr1->isActive());
+    QCOMPARE(form->remainingCount(), -1);
+    QCOMPARE(form->mp1->fileName(), cues->filePath("3.wav"));
+    QCOMPARE(form->mp1->isOpen(), cuesPresent);
+    if (!cuesPresent) {
+        const QList<QMessageBox *> boxes = visibleMessageBoxes();
+        for (const QString &name : cueNames) {
+            const QString quotedPath = u'\'' + cues->filePath(name) + u'\'';
+            QCOMPARE(std::count_if(boxes.begin(), boxes.end(),
+                                   [&](const QMessageBox *box) { return box->text().startsWith(quotedPath); }),
+                     1);
+        }
+    }
+
+    QCoreApplication::processEvents();
+    const qint64 memoryAtEnd = memoryInUse();
+    QVERIFY(memoryAfterWarmUp > 0 && memoryAtEnd > 0);
+    QVERIFY2(memoryAtEnd - memoryAfterWarmUp <= memorySlack,
+             qPrintable(QStringLiteral("%1 bytes after warm-up, %2 at the end")
+                                .arg(memoryAfterWarmUp)
+                                .arg(memoryAtEnd)));
+}
+
+TAMBRISK_TEST_MAIN(TestSoak, setUpApplication)
+#include "tst_soak.moc"
