@@ -10,7 +10,7 @@ packages=(
     fonts-noto-cjk
     xvfb xauth
     dbus-daemon
-    desktop-file-utils appstream dpkg-dev
+    desktop-file-utils appstream dpkg-dev file
     # The fuzzers: clang, its libFuzzer and sanitizer runtimes, and the
     # symbolizer that names the frames of their reports.
     clang libclang-rt-14-dev llvm
