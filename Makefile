@@ -48,9 +48,9 @@ SANITIZED = $(CURDIR)/tests/sanitizers/with-options.sh
 .PHONY: test-asan
 test-asan: deps
 	cmake -S . -B $(ASAN_BUILD_DIR) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DTAMBRISK_SANITIZE=ON
-	$(SANITIZED) cmake --build $(ASAN_BUILD_DIR) -j $(JOBS)
+	"$(SANITIZED)" cmake --build $(ASAN_BUILD_DIR) -j $(JOBS)
 	cd $(ASAN_BUILD_DIR) && QT_QPA_PLATFORM=offscreen TAMBRISK_SOAK_SECONDS=21600 \
-		$(SANITIZED) ctest --output-on-failure -j $(JOBS) -LE package
+		"$(SANITIZED)" ctest --output-on-failure -j $(JOBS) -LE package
 
 # The libFuzzer targets, built with clang in their own folder and run for
 # FUZZ_SECONDS each (default 30).
