@@ -53,6 +53,8 @@ private slots:
     void enterAndLeave();
     void duringRunningCountdown();
     void optionsPanelCentredOnWiderWindow();
+    void optionsPanelFollowsTheWidth_data();
+    void optionsPanelFollowsTheWidth();
     void maximiseKeepsBorderAndCheckMark();
 };
 
@@ -134,6 +136,33 @@ void TestFullScreen::optionsPanelCentredOnWiderWindow()
     QVERIFY(form->pnl2->isVisible());
     QCOMPARE(form->pnl2->x(), form->width() / 2 - 329 / 2);
     QCOMPARE(form->pnl2->y(), 177);
+}
+
+void TestFullScreen::optionsPanelFollowsTheWidth_data()
+{
+    QTest::addColumn<bool>("openedInFullScreen");
+    QTest::newRow("opened in full screen, then left") << true;
+    QTest::newRow("opened bordered, then full screen") << false;
+}
+
+// F4 with the panel shown: it is placed again for the new width, so both
+// buttons stay inside the window, within reach of the mouse.
+void TestFullScreen::optionsPanelFollowsTheWidth()
+{
+    QFETCH(bool, openedInFullScreen);
+    if (openedInFullScreen)
+        QTest::keyClick(form.get(), Qt::Key_F4);
+    QTest::keyClick(form.get(), Qt::Key_F3);
+    form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    QTest::keyClick(form.get(), Qt::Key_F4);
+
+    QCOMPARE(form->isFullScreen(), !openedInFullScreen);
+    QVERIFY(form->pnl2->isVisible());
+    QCOMPARE(form->pnl2->x(), form->outerSize().width() / 2 - 329 / 2);
+    QCOMPARE(form->pnl2->y(), 177);
+    const QRect buttons = form->Button2->geometry().united(form->Button3->geometry()).translated(form->pnl2->pos());
+    QVERIFY(form->rect().contains(buttons));
 }
 
 void TestFullScreen::maximiseKeepsBorderAndCheckMark()

@@ -112,6 +112,7 @@ private:
     void createLines();
     void createHiddenControls();
     void createOptionsPanel();
+    void placeOptionsPanel();
     void enterFullScreen();
     void leaveFullScreen();
     void placeDisplayForFullScreen();

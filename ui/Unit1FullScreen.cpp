@@ -28,6 +28,9 @@ void TForm1::N1Click()
         leaveFullScreen();
     else
         enterFullScreen();
+    // A panel placed for the old width could lie partly outside the new one.
+    if (pnl2->isVisible())
+        placeOptionsPanel();
 }
 
 void TForm1::enterFullScreen()

@@ -98,9 +98,14 @@ void TForm1::createOptionsPanel()
 
 void TForm1::N5Click()
 {
+    placeOptionsPanel();
+    pnl2->show();
+}
+
+void TForm1::placeOptionsPanel()
+{
     // Centred on the outer width, border included; the top stays.
     pnl2->move(outerSize().width() / 2 - pnl2->width() / 2, 177);
-    pnl2->show();
 }
 
 void TForm1::Button2Click()
