@@ -434,9 +434,17 @@ void TestCuePlayer::opensMisleadingFile()
 }
 
 // The device's thread keeps waking to play silence while the device is open.
+// Only SDL's audio threads are counted: Qt's own come and go as they please.
 int threadCount()
 {
-    return int(QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size());
+    const QDir tasks(QStringLiteral("/proc/self/task"));
+    int count = 0;
+    for (const QString &task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile name(tasks.filePath(task + QStringLiteral("/comm")));
+        if (name.open(QIODevice::ReadOnly) && name.readAll().startsWith("SDLAudio"))
+            ++count;
+    }
+    return count;
 }
 
 void TestCuePlayer::releasesDeviceWhenQuiet()
