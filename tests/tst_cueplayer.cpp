@@ -454,8 +454,9 @@ void TestCuePlayer::releasesDeviceWhenQuiet()
     player.setFileName(m_shortCue);
     player.open();
     player.play();
+    // A new thread takes its name once it runs.
+    QTRY_VERIFY(threadCount() > withoutDevice);
     const int withDevice = threadCount();
-    QVERIFY(withDevice > withoutDevice);
 
     // Cues a second apart, as a countdown plays them, keep the device.
     for (int second = 0; second < 4; ++second) {
@@ -468,7 +469,7 @@ void TestCuePlayer::releasesDeviceWhenQuiet()
     // And the next cue opens it again.
     player.play();
     QVERIFY(player.isSounding());
-    QCOMPARE(threadCount(), withDevice);
+    QTRY_COMPARE(threadCount(), withDevice);
 }
 
 void TestCuePlayer::failingOpenKeepsMemoryFlat_data()
