@@ -6,6 +6,8 @@ set -euo pipefail
 packages=(
     g++ cmake make pkg-config
     qt6-base-dev qt6-svg-dev qt6-wayland libgl-dev
+    # The accessibility test switches Qt's accessibility on through it.
+    qt6-base-private-dev
     libsndfile1-dev libsdl2-dev
     fonts-noto-cjk
     xvfb xauth
