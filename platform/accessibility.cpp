@@ -12,6 +12,11 @@ namespace {
 
 const char decorativeProperty[] = "accessibilityDecorative";
 
+bool isDecorative(const QObject *object)
+{
+    return object && object->property(decorativeProperty).toBool();
+}
+
 // A plain widget whose decorative children are left out. Qt gives a plain
 // widget the role of a client area, also when it is a top-level window.
 class AccessibleContainer : public QAccessibleWidget
@@ -42,7 +47,7 @@ private:
         QList<QAccessibleInterface *> shown;
         for (int i = 0, count = QAccessibleWidget::childCount(); i < count; ++i) {
             QAccessibleInterface *child = QAccessibleWidget::child(i);
-            if (child && !Accessibility::isDecorative(child->object()))
+            if (child && !isDecorative(child->object()))
                 shown.append(child);
         }
         return shown;
@@ -74,11 +79,6 @@ void install()
 void setDecorative(QWidget *widget)
 {
     widget->setProperty(decorativeProperty, true);
-}
-
-bool isDecorative(const QObject *object)
-{
-    return object && object->property(decorativeProperty).toBool();
 }
 
 void setAnnouncedText(DisplayLabel *label, const QString &text)

@@ -4,7 +4,6 @@
 #include <QString>
 
 class DisplayLabel;
-class QObject;
 class QWidget;
 
 // What assistive technology (a screen reader, through AT-SPI or UI
@@ -18,7 +17,6 @@ void install();
 
 // Keeps a widget that only adorns another out of the accessibility tree.
 void setDecorative(QWidget *widget);
-bool isDecorative(const QObject *object);
 
 // Sets the label's text and, while assistive technology listens, tells it
 // the text that changed; otherwise it does nothing more than setText().

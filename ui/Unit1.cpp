@@ -169,6 +169,7 @@ void TForm1::N8Click()
 
 void TForm1::tmr1Timer()
 {
+    // The Tick that shows 0 ends the countdown.
     const bool ending = remainingCount() == 0;
     Countdown::tick(*this, m_timeFormat);
     if (ending)
