@@ -115,7 +115,6 @@ private:
     void createLines();
     void createHiddenControls();
     void createOptionsPanel();
-    void hideOptionsPanel();
     void enterFullScreen();
     void leaveFullScreen();
     void placeDisplayForFullScreen();
@@ -123,6 +122,7 @@ private:
     void createMenu();
     void connectHandlers();
     void centreOnPrimaryScreen();
+    void hideOptionsPanel();
 
     TimeFormat m_timeFormat;
     bool m_centred = false;
