@@ -35,6 +35,7 @@ def wait_until(predicate, what):
         if found:
             return found
         time.sleep(0.02)
+    print_events()
     sys.exit("timed out waiting for " + what)
 
 
@@ -145,8 +146,8 @@ def main():
             listener.register(kind)
         cancel_gives_keyboard_to_window(frame)
         type_countdown(frame, app, 2)
-        wait_until(lambda: any(e[0] == "object:state-changed:showing" and e[2] == "alert" for e in events),
-                   "the alert at the end")
+        # An error box is an alert too; only the end's alert ends the wait.
+        wait_until(lambda: any(time_up_shown(e) for e in events), "the alert at the end")
         check_events()
         check((number.get_name(), text(number)) == ("0", "0"), "the number reads the count it shows")
         check(program.poll() is None, "the program runs on")
@@ -155,16 +156,24 @@ def main():
         program.wait()
 
 
-def check_events():
+def print_events():
     for event in events:
         print("event: %s %d on %s %r %r" % event)
+
+
+def time_up_shown(event):
+    return event[:4] == ("object:state-changed:showing", 1, "alert", "时间到")
+
+
+def check_events():
+    print_events()
     inserted = [e[4] for e in events if e[0] == "object:text-changed:insert" and e[2] == "label"]
     numbers = [data for data in inserted if data.lstrip("-").isdigit()]
     clock = [data for data in inserted if not data.lstrip("-").isdigit()]
     check(numbers == ["2", "1", "0"], "every Tick's number is announced: %r" % numbers)
     check(len(clock) == 3, "every Tick's clock line is announced: %r" % clock)
     alerts = [e for e in events if e[0] == "object:state-changed:showing" and e[2] == "alert" and e[1] == 1]
-    check([e[3] for e in alerts] == ["时间到"], "one alert says the time is up")
+    check(len(alerts) == 1 and time_up_shown(alerts[0]), "one alert, saying the time is up")
     zeros = [i for i, e in enumerate(events) if e[0] == "object:text-changed:insert" and e[4] == "0"]
     check(bool(alerts and zeros) and events.index(alerts[0]) > zeros[-1], "the alert follows the last count")
 
