@@ -57,6 +57,8 @@ QString inputBox(const QString &title, const QString &prompt, QWidget *parent)
     auto *label = new QLabel(prompt, &dialog);
     label->setTextFormat(Qt::PlainText);
     QLineEdit *edit = createEdit(&dialog);
+    // Names the field for screen readers.
+    label->setBuddy(edit);
 
     auto *layout = new QVBoxLayout(&dialog);
     layout->setSizeConstraint(QLayout::SetFixedSize);

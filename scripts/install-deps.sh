@@ -6,9 +6,13 @@ set -euo pipefail
 packages=(
     g++ cmake make pkg-config
     qt6-base-dev qt6-svg-dev qt6-wayland libgl-dev
+    # The accessibility test switches Qt's accessibility on through it.
+    qt6-base-private-dev
     libsndfile1-dev libsdl2-dev
     fonts-noto-cjk
     xvfb xauth
+    # The AT-SPI bus, a client of it and keys typed in, for the screen-reader test.
+    at-spi2-core python3-gi gir1.2-atspi-2.0 xdotool
     dbus-daemon
     desktop-file-utils appstream dpkg-dev file
     # The fuzzers: clang, its libFuzzer and sanitizer runtimes, and the

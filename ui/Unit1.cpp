@@ -2,6 +2,8 @@
 #include "Unit1.h"
 
 #include "abouttext.h"
+#include "accessiblealert.h"
+#include "accessibility.h"
 #include "controlstate.h"
 #include "cueplayer.h"
 #include "displaylabel.h"
@@ -23,6 +25,7 @@
 TForm1::TForm1(QWidget *parent)
     : QWidget(parent)
 {
+    Accessibility::install();
     setUpWindow();
     createDisplay();
     createLines();
@@ -90,7 +93,7 @@ QString TForm1::largeNumber() const
 
 void TForm1::setLargeNumber(const QString &text)
 {
-    lbl1->setText(text);
+    Accessibility::setAnnouncedText(lbl1, text);
 }
 
 void TForm1::setShadowNumber(const QString &text)
@@ -100,7 +103,7 @@ void TForm1::setShadowNumber(const QString &text)
 
 void TForm1::setClockLine(const QString &text)
 {
-    lbl2->setText(text);
+    Accessibility::setAnnouncedText(lbl2, text);
 }
 
 void TForm1::setTimerOn(bool on)
@@ -108,6 +111,7 @@ void TForm1::setTimerOn(bool on)
     // Restarting a running timer would shift its rhythm: leave it be.
     if (on && !tmr1->isActive()) {
         tmr1->start();
+        timeUpAlert->withdraw();
         screenSaver->inhibit(QStringLiteral("倒计时进行中"));
     } else if (!on) {
         tmr1->stop();
@@ -165,7 +169,11 @@ void TForm1::N8Click()
 
 void TForm1::tmr1Timer()
 {
+    // The Tick that shows 0 ends the countdown.
+    const bool ending = remainingCount() == 0;
     Countdown::tick(*this, m_timeFormat);
+    if (ending)
+        timeUpAlert->announce(QStringLiteral("时间到"));
 }
 
 void TForm1::changeEvent(QEvent *event)

@@ -6,6 +6,7 @@
 
 #include <QWidget>
 
+class AccessibleAlert;
 class CuePlayer;
 class DisplayLabel;
 class HatchShape;
@@ -78,6 +79,8 @@ public:
     QTimer *tmr1 = nullptr;
     // Keeps the screen awake while tmr1 runs.
     ScreenSaverInhibitor *screenSaver = nullptr;
+    // Tells a screen reader that the countdown has ended.
+    AccessibleAlert *timeUpAlert = nullptr;
 
     // Options panel and its contents, bottom to top.
     QWidget *pnl2 = nullptr;
@@ -120,6 +123,7 @@ private:
     void createMenu();
     void connectHandlers();
     void centreOnPrimaryScreen();
+    void hideOptionsPanel();
 
     TimeFormat m_timeFormat;
     bool m_centred = false;

@@ -2,6 +2,8 @@
 // The window's controls at their design places, sizes, fonts and colours.
 #include "Unit1.h"
 
+#include "accessiblealert.h"
+#include "accessibility.h"
 #include "anchors.h"
 #include "appicon.h"
 #include "cueplayer.h"
@@ -58,6 +60,7 @@ void TForm1::createDisplay()
     lbl5->setObjectName(QStringLiteral("lbl5"));
     lbl5->setGeometry(3, 3, 969, 449);
     anchor(lbl5, Qt::LeftEdge | Qt::TopEdge | Qt::RightEdge);
+    Accessibility::setDecorative(lbl5);
 
     lbl1 = makeLabel(pnl1, QStringLiteral("0379"), digits, yellow);
     lbl1->setObjectName(QStringLiteral("lbl1"));
@@ -69,6 +72,7 @@ void TForm1::createDisplay()
     shp1->setObjectName(QStringLiteral("shp1"));
     shp1->setGeometry(pnl1->rect());
     anchor(shp1, allEdges);
+    Accessibility::setDecorative(shp1);
 }
 
 void TForm1::createLines()
@@ -105,6 +109,9 @@ void TForm1::createHiddenControls()
     tmr1->setTimerType(Qt::PreciseTimer);
 
     screenSaver = new ScreenSaverInhibitor(this);
+
+    timeUpAlert = new AccessibleAlert(this);
+    timeUpAlert->setObjectName(QStringLiteral("timeUpAlert"));
 }
 
 void TForm1::showEvent(QShowEvent *event)

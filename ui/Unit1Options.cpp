@@ -3,6 +3,7 @@
 // display area, where the duration and the sound mode are chosen.
 #include "Unit1.h"
 
+#include "accessibility.h"
 #include "controlstate.h"
 #include "design.h"
 #include "displaylabel.h"
@@ -69,6 +70,7 @@ void TForm1::createOptionsPanel()
 
     shp2 = place(new HatchShape(QBrush(hatchGrey, Qt::DiagCrossPattern), QPen(Qt::white), pnl2),
                  QStringLiteral("shp2"), {0, 32, 329, 145});
+    Accessibility::setDecorative(shp2);
 
     lbl4 = place(new QLabel(QStringLiteral("请选择倒计时时间"), pnl2), QStringLiteral("lbl4"), {});
     setBackground(lbl4, Qt::white);
@@ -81,6 +83,9 @@ void TForm1::createOptionsPanel()
         cbb1->addItem(preset.text);
     cbb1->addItem(customPreset);
     cbb1->setCurrentIndex(-1);
+    // Links the prompt to the list for screen readers; with no "&" in its
+    // text it adds no shortcut.
+    lbl4->setBuddy(cbb1);
 
     rb1 = makeRadioButton(pnl2, QStringLiteral("rb1"), QStringLiteral("始终声音提示"), {132, 82, 102, 17});
     rb2 = makeRadioButton(pnl2, QStringLiteral("rb2"), QStringLiteral("最后10秒声音提示"), {132, 103, 129, 17});
@@ -117,11 +122,20 @@ void TForm1::Button2Click()
         setRemainingCount(textToInteger(inputBox(customPreset, QStringLiteral("倒计时多少秒？"), this)));
 
     ControlState::setHint(lbl1, QString::number(remainingCount()));
-    pnl2->hide();
+    hideOptionsPanel();
     Button1->click();
 }
 
 void TForm1::Button3Click()
 {
+    hideOptionsPanel();
+}
+
+void TForm1::hideOptionsPanel()
+{
     pnl2->hide();
+    // No shown control is left to take the focus, so Qt would leave it on
+    // the hidden button; the window takes the keyboard back instead.
+    if (pnl2->isAncestorOf(focusWidget()))
+        setFocus(Qt::OtherFocusReason);
 }

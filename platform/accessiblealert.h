@@ -1,0 +1,20 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <QWidget>
+
+// An alert for assistive technology only: it takes no room, draws nothing
+// and takes no input, so the window looks the same. Screen readers speak an
+// alert when it appears, unasked.
+class AccessibleAlert : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit AccessibleAlert(QWidget *parent);
+
+    // Does nothing while no assistive technology listens.
+    void announce(const QString &message);
+    // Takes an announced alert back.
+    void withdraw();
+};
