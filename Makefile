@@ -62,5 +62,20 @@ fuzz: deps
 	cmake --build $(FUZZ_BUILD_DIR) -j $(JOBS) --target fuzzers
 	fuzz/run.sh $(FUZZ_BUILD_DIR)
 
+# The portable Windows build, cross-compiled with MinGW-w64 (see README):
+# the libraries once into ~/.cache/tambrisk, the program and its zip into
+# $(WINDOWS_BUILD_DIR). run-windows starts it under Wine.
+WINDOWS_BUILD_DIR ?= build-windows
+WINDOWS_FOLDER = $(WINDOWS_BUILD_DIR)/tambrisk-$(shell sed -n 's/^project(Tambrisk VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)-windows-x64
+.PHONY: windows-deps windows run-windows
+windows-deps:
+	@scripts/install-windows-deps.sh
+
+windows: windows-deps
+	scripts/windows-build.sh $(WINDOWS_BUILD_DIR)
+
+run-windows: windows
+	scripts/run-windows.sh $(WINDOWS_FOLDER)/tambrisk.exe
+
 clean:
 	rm -rf $(BUILD_DIR)

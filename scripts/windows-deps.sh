@@ -156,9 +156,11 @@ collect_licences() {
 echo "Building the Windows libraries into $cache (at most $jobs jobs)" >&2
 mkdir -p "$cache/logs"
 step fetch-sources fetch_sources
+# The export files name the DLLs other than CMake does (libogg's says
+# "ogg"), and binutils refuses libvorbis's bare LIBRARY lines: without
+# them, the DLLs keep the names they are installed under.
+sed -i '/^LIBRARY/d' "$(source_dir libogg)"/win32/*.def "$(source_dir libvorbis)"/win32/*.def
 step libogg cmake_build libogg "$(source_dir libogg)" -DINSTALL_DOCS=OFF
-# binutils refuses the bare LIBRARY lines of libvorbis's export files.
-sed -i '/^LIBRARY$/d' "$(source_dir libvorbis)"/win32/*.def
 step libvorbis cmake_build libvorbis "$(source_dir libvorbis)"
 step flac cmake_build flac "$(source_dir flac)" -DBUILD_PROGRAMS=OFF \
     -DBUILD_EXAMPLES=OFF -DBUILD_DOCS=OFF -DBUILD_CXXLIBS=OFF -DINSTALL_MANPAGES=OFF \
