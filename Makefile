@@ -66,7 +66,6 @@ fuzz: deps
 # the libraries once into ~/.cache/tambrisk, the program and its zip into
 # $(WINDOWS_BUILD_DIR). run-windows starts it under Wine.
 WINDOWS_BUILD_DIR ?= build-windows
-WINDOWS_FOLDER = $(WINDOWS_BUILD_DIR)/tambrisk-$(shell sed -n 's/^project(Tambrisk VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)-windows-x64
 .PHONY: windows-deps windows run-windows
 windows-deps:
 	@scripts/install-windows-deps.sh
@@ -75,7 +74,7 @@ windows: windows-deps
 	scripts/windows-build.sh $(WINDOWS_BUILD_DIR)
 
 run-windows: windows
-	scripts/run-windows.sh $(WINDOWS_FOLDER)/tambrisk.exe
+	scripts/run-windows.sh $(WINDOWS_BUILD_DIR)
 
 clean:
 	rm -rf $(BUILD_DIR)
