@@ -16,6 +16,21 @@ std::wstring nativePath(const QString &path)
     return QDir::toNativeSeparators(path).toStdWString();
 }
 
+// Reserved device names (CON, NUL, COM1...), in any folder, and the device
+// namespace, where pipes live, resolve to "\\.\". Opening a pipe would
+// already connect to its server.
+bool namesDevice(const std::wstring &path)
+{
+    std::wstring full(MAX_PATH, L'\0');
+    DWORD length = GetFullPathNameW(path.c_str(), DWORD(full.size()), full.data(), nullptr);
+    if (length > full.size()) {
+        full.resize(length);
+        length = GetFullPathNameW(path.c_str(), DWORD(full.size()), full.data(), nullptr);
+    }
+    full.resize(length);
+    return full.starts_with(LR"(\\.\)");
+}
+
 QString systemErrorText(DWORD code)
 {
     return qt_error_string(int(code)).trimmed();
@@ -33,15 +48,17 @@ struct HandleCloser
 SNDFILE *openRegularSoundFile(const QString &path, SF_INFO *info)
 {
     const std::wstring native = nativePath(path);
+    if (namesDevice(native))
+        throw notRegularFile(path);
     // A folder cannot be opened as a file at all; say what it is instead of
     // "access denied".
     const DWORD attributes = GetFileAttributesW(native.c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
         throw notRegularFile(path);
 
-    // Device names (CON, NUL, COM1...) and pipes open without blocking; what
-    // was opened is then asked for its type. No deleting or renaming is
-    // shared, so the path keeps naming this file while libsndfile opens it.
+    // What was opened is asked for its type too, in case the path changed
+    // in between. No deleting or renaming is shared, so the path keeps
+    // naming this file while libsndfile opens it.
     const HANDLE handle = CreateFileW(native.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                       OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE)
