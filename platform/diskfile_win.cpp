@@ -73,7 +73,11 @@ SNDFILE *openRegularSoundFile(const QString &path, SF_INFO *info)
 
 QByteArray fileIdentity(const QString &path)
 {
-    const HANDLE handle = CreateFileW(nativePath(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+    // Not even a query of a device: it would open it, or connect to a pipe.
+    const std::wstring native = nativePath(path);
+    if (namesDevice(native))
+        return {};
+    const HANDLE handle = CreateFileW(native.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                       nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (handle == INVALID_HANDLE_VALUE)
         return {};
