@@ -62,5 +62,19 @@ fuzz: deps
 	cmake --build $(FUZZ_BUILD_DIR) -j $(JOBS) --target fuzzers
 	fuzz/run.sh $(FUZZ_BUILD_DIR)
 
+# The portable Windows build, cross-compiled with MinGW-w64 (see README):
+# the libraries once into ~/.cache/tambrisk, the program and its zip into
+# $(WINDOWS_BUILD_DIR). run-windows starts it under Wine.
+WINDOWS_BUILD_DIR ?= build-windows
+.PHONY: windows-deps windows run-windows
+windows-deps:
+	@scripts/install-windows-deps.sh
+
+windows: windows-deps
+	scripts/windows-build.sh $(WINDOWS_BUILD_DIR)
+
+run-windows: windows
+	scripts/run-windows.sh $(WINDOWS_BUILD_DIR)
+
 clean:
 	rm -rf $(BUILD_DIR)

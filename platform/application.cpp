@@ -3,6 +3,7 @@
 
 #include "apperror.h"
 #include "errorbox.h"
+#include "regionalsettings.h"
 
 #include <exception>
 
@@ -11,6 +12,7 @@ QString Application::s_title;
 Application::Application(int &argc, char **argv)
     : QApplication(argc, argv)
 {
+    forwardRegionalSettingsChanges(*this);
 }
 
 bool Application::notify(QObject *receiver, QEvent *event)

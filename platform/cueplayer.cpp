@@ -4,28 +4,13 @@
 #include "apperror.h"
 #include "audiooutput.h"
 #include "cuefile.h"
-
-#include <QFile>
-
-#include <sys/stat.h>
+#include "diskfile.h"
 
 namespace {
 
 // Longer than the second between two Ticks, so a running countdown keeps
 // its device.
 constexpr int quietReleaseMs = 3000;
-
-// Device, inode, size and modification time: the same for a file nobody has
-// touched. Empty when the path names nothing.
-QByteArray identityOf(const QString &path)
-{
-    struct stat status;
-    if (::stat(QFile::encodeName(path).constData(), &status) != 0)
-        return {};
-    return QByteArray::number(quint64(status.st_dev)) + ':' + QByteArray::number(quint64(status.st_ino)) + ':'
-           + QByteArray::number(qint64(status.st_size)) + ':' + QByteArray::number(qint64(status.st_mtim.tv_sec))
-           + '.' + QByteArray::number(qint64(status.st_mtim.tv_nsec));
-}
 
 } // namespace
 
@@ -59,7 +44,7 @@ void CuePlayer::open()
     // A broken cue is tried every second, and libsndfile leaks a little on
     // some failed opens: a file that failed and has not changed since fails
     // again the same way without being decoded.
-    const QByteArray identity = identityOf(m_fileName);
+    const QByteArray identity = fileIdentity(m_fileName);
     const auto failed = m_failures.constFind(m_fileName);
     if (failed != m_failures.constEnd() && !identity.isEmpty() && failed->identity == identity)
         throw AppError(failed->message);

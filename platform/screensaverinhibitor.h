@@ -9,11 +9,12 @@
 class QDBusConnection;
 class QDBusPendingCall;
 
-// Keeps the screen saver, screen locking and idle suspend off while asked to,
-// through the desktop's org.freedesktop.ScreenSaver service or, where that
-// does not answer, the desktop portal. Every call is asynchronous, so the
-// window never waits on the desktop; without a session bus, or with neither
-// service there, it does nothing and says nothing.
+// Keeps the screen saver, screen locking and idle suspend off while asked to.
+// On Linux through the desktop's org.freedesktop.ScreenSaver service or,
+// where that does not answer, the desktop portal. Every call is
+// asynchronous, so the window never waits on the desktop; without a session
+// bus, or with neither service there, it does nothing and says nothing.
+// On Windows through the thread's execution state, which needs no answer.
 class ScreenSaverInhibitor : public QObject
 {
     Q_OBJECT
@@ -21,7 +22,9 @@ class ScreenSaverInhibitor : public QObject
 public:
     // On the session bus.
     explicit ScreenSaverInhibitor(QObject *parent = nullptr);
+#ifndef Q_OS_WIN
     explicit ScreenSaverInhibitor(const QDBusConnection &bus, QObject *parent = nullptr);
+#endif
     // Releases.
     ~ScreenSaverInhibitor() override;
 
@@ -31,6 +34,9 @@ public:
     void release();
 
 private:
+#ifdef Q_OS_WIN
+    bool m_wanted = false;
+#else
     enum class Service { ScreenSaver, Portal };
     // What the desktop gave for an inhibition: a screen saver cookie or a
     // portal request to close.
@@ -51,4 +57,5 @@ private:
     bool m_wanted = false;
     bool m_awaitingReply = false;
     std::optional<Hold> m_hold;
+#endif
 };

@@ -19,6 +19,8 @@ packages=(
     # symbolizer that names the frames of their reports.
     clang libclang-rt-14-dev llvm
 )
+# Callers may name more (scripts/install-windows-deps.sh).
+packages+=("$@")
 
 missing=()
 for package in "${packages[@]}"; do

@@ -4,18 +4,17 @@
 #include "abouttext.h"
 #include "accessiblealert.h"
 #include "accessibility.h"
+#include "appdirectory.h"
 #include "controlstate.h"
 #include "cueplayer.h"
 #include "displaylabel.h"
 #include "guarded.h"
-#include "localetimeformat.h"
+#include "regionalsettings.h"
 #include "screensaverinhibitor.h"
 
 #include <QAction>
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QDir>
-#include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
@@ -53,8 +52,8 @@ void TForm1::connectHandlers()
 
 void TForm1::FormCreate()
 {
-    ControlState::setHint(this, QDir::toNativeSeparators(QCoreApplication::applicationDirPath()) + QDir::separator());
-    m_timeFormat = timeFormatFromLocale(QLocale());
+    ControlState::setHint(this, ::applicationDirectory());
+    m_timeFormat = regionalTimeFormat();
 }
 
 QString TForm1::applicationDirectory() const
@@ -179,7 +178,7 @@ void TForm1::tmr1Timer()
 void TForm1::changeEvent(QEvent *event)
 {
     if (event->type() == QEvent::LocaleChange)
-        m_timeFormat = timeFormatFromLocale(QLocale());
+        m_timeFormat = regionalTimeFormat();
     QWidget::changeEvent(event);
 }
 

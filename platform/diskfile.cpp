@@ -1,0 +1,51 @@
+// SPDX-License-Identifier: MIT
+#include "diskfile.h"
+
+#include <QFile>
+
+#include <cerrno>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// Devices and FIFOs are refused by their status before any open, and again
+// after it in case the path changed in between.
+int openRegularFile(const QString &path)
+{
+    const QByteArray nativePath = QFile::encodeName(path);
+    struct stat status;
+    if (::stat(nativePath.constData(), &status) == 0 && !S_ISREG(status.st_mode))
+        throw notRegularFile(path);
+
+    const int fd = ::open(nativePath.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    // The system's reason is what libsndfile itself reports for a system error.
+    if (fd < 0)
+        throw openFailure(path, QString::fromLocal8Bit(std::strerror(errno)));
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        ::close(fd);
+        throw notRegularFile(path);
+    }
+    return fd;
+}
+
+} // namespace
+
+SNDFILE *openRegularSoundFile(const QString &path, SF_INFO *info)
+{
+    // libsndfile owns the descriptor from here on, on failure as well.
+    return sf_open_fd(openRegularFile(path), SFM_READ, info, SF_TRUE);
+}
+
+QByteArray fileIdentity(const QString &path)
+{
+    struct stat status;
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0)
+        return {};
+    return QByteArray::number(quint64(status.st_dev)) + ':' + QByteArray::number(quint64(status.st_ino)) + ':'
+           + QByteArray::number(qint64(status.st_size)) + ':' + QByteArray::number(qint64(status.st_mtim.tv_sec))
+           + '.' + QByteArray::number(qint64(status.st_mtim.tv_nsec));
+}

@@ -1,0 +1,31 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "apperror.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <sndfile.h>
+
+// Opens a sound file for decoding. Anything but a regular disk file (a
+// folder, a device, a pipe) is refused at once, before it is read: such
+// things can block, or change state just by being opened. Throws AppError
+// when refused or when the system cannot open the file; returns null when
+// libsndfile cannot read it, with its reason in sf_error(nullptr).
+SNDFILE *openRegularSoundFile(const QString &path, SF_INFO *info);
+
+// The same bytes for a file that nobody has touched: its volume, file
+// number, size and modification time. Empty when the path names nothing.
+QByteArray fileIdentity(const QString &path);
+
+// The path comes first so that the box says which of the cues failed.
+inline AppError openFailure(const QString &path, const QString &reason)
+{
+    return AppError(QStringLiteral("'%1': %2").arg(path, reason));
+}
+
+inline AppError notRegularFile(const QString &path)
+{
+    return AppError(QStringLiteral("'%1' is not a regular file").arg(path));
+}

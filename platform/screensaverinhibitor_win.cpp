@@ -1,0 +1,35 @@
+// SPDX-License-Identifier: MIT
+#include "screensaverinhibitor.h"
+
+#include <windows.h>
+
+// The execution state belongs to the thread that sets it: the one user
+// interface thread, which lives as long as the program. Windows also drops
+// it when the process ends.
+ScreenSaverInhibitor::ScreenSaverInhibitor(QObject *parent)
+    : QObject(parent)
+{
+}
+
+ScreenSaverInhibitor::~ScreenSaverInhibitor()
+{
+    release();
+}
+
+void ScreenSaverInhibitor::inhibit(const QString &)
+{
+    if (m_wanted)
+        return;
+    m_wanted = true;
+    // Both the display and the machine: a projector showing the countdown
+    // must neither go dark nor go to sleep.
+    SetThreadExecutionState(ES_CONTINUOUS | ES_DISPLAY_REQUIRED | ES_SYSTEM_REQUIRED);
+}
+
+void ScreenSaverInhibitor::release()
+{
+    if (!m_wanted)
+        return;
+    m_wanted = false;
+    SetThreadExecutionState(ES_CONTINUOUS);
+}
