@@ -138,6 +138,8 @@ void TForm1::playCue(const QString &fileName)
 
 void TForm1::Button1Click()
 {
+    // A sound device that failed to start may have come up since.
+    mp1->retryDevice();
     Countdown::start(*this);
 }
 
