@@ -12,8 +12,8 @@ namespace {
 // Decoded a chunk at a time: about 90 ms at the usual rates, which holds a
 // whole short tick, so most cues need no reader at all.
 constexpr qsizetype framesPerChunk = 4096;
-// About a third of a second of sound in the device's format.
-constexpr qsizetype ringSamples = 16384 * DeviceFormat::channels;
+// About a sixth of a second of sound in the device's format.
+constexpr qsizetype ringSamples = 8192 * DeviceFormat::channels;
 constexpr qsizetype movedSamples = 4096;
 // SDL converts up to 8 channels, and the sizing of its resampler's buffers
 // overflows for the rates in the millions that a broken header may claim.
