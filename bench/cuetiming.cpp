@@ -173,7 +173,11 @@ int cueTimingChild(int &argc, char **argv)
     result[QStringLiteral("wakeUpsBetweenCuesPerSecond")] = wakeUpsBetweenCues(ticks);
     result[QStringLiteral("cpuBeforeCuesMsPerMinute")] =
         ProcessStats::nsToMs(lastQuiet->cpuNs - ticks.first().cpuNs) / (quietSeconds / 60);
-    result[QStringLiteral("cpuMsPerMinute")] = ProcessStats::nsToMs(cpuNs) / (double(endNs - startNs) / 60e9);
+    const double minutes = double(endNs - startNs) / 60e9;
+    result[QStringLiteral("cpuMsPerMinute")] = ProcessStats::nsToMs(cpuNs) / minutes;
+    // What the same span would have cost at the rate of the Ticks before the cues.
+    result[QStringLiteral("cpuOfCuesMs")] =
+        ProcessStats::nsToMs(cpuNs) - result[QStringLiteral("cpuBeforeCuesMsPerMinute")].toDouble() * minutes;
     return Child::answer(result);
 }
 
@@ -188,7 +192,7 @@ void benchCueTiming(BenchContext &context)
         "cue's first sample that is not silence; the device's own buffer comes after that. Spacing: between "
         "those moments of consecutive cues. Between cues: from %1 ms into each second of the last ten to the "
         "next Tick, less the probe's own wake-up. Before the cues: all of Ticks %2 to %3. CPU less what reading "
-        "the threads cost; all told, from Start to %4 s after the last Tick, the end cue and the device's "
+        "the threads cost; the cues add what the whole run cost beyond the rate before them; all told, from Start to %4 s after the last Tick, the end cue and the device's "
         "release included.")
                                    .arg(quietFromMs)
                                    .arg(countdownSeconds)
@@ -222,6 +226,7 @@ void benchCueTiming(BenchContext &context)
                 QStringLiteral("/s"), 2, Goal::atMost(3, QStringLiteral("<= 3/s"))});
     report.add({QStringLiteral("CPU before the cues"), value(result, "cpuBeforeCuesMsPerMinute"),
                 QStringLiteral("ms/min"), 2, Goal::atMost(20, QStringLiteral("<= 20 ms/min"))});
+    report.add({QStringLiteral("CPU the cues add"), value(result, "cpuOfCuesMs"), QStringLiteral("ms"), 2});
     report.add({QStringLiteral("CPU all told, with the cues"), value(result, "cpuMsPerMinute"), QStringLiteral("ms/min"),
                 2, Goal::atMost(40, QStringLiteral("<= 40 ms/min"))});
 }
