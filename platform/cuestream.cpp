@@ -36,17 +36,23 @@ std::shared_ptr<CueStream> CueStream::create(std::unique_ptr<SampleSource> sourc
     auto stream = std::make_shared<CueStream>(Private(), std::move(source));
     if (!stream->m_converter)
         return nullptr;
-    // The first chunk is read here, the rest by the reader.
+    // The first chunk is read here, so that the cue sounds at once; the
+    // rest by the reader. Without a reader the cue ends after that chunk.
     stream->decodeChunk();
-    if (stream->fillRing()) {
-        try {
-            std::thread(readAhead, stream).detach();
-        } catch (const std::system_error &) {
-            // Without a reader the cue ends after its first chunk.
-            stream->m_ended = true;
-        }
-    }
+    const bool whole = stream->moveConverted() && stream->m_sourceDone;
+    if (whole || !stream->startReader())
+        stream->m_ended.store(true, std::memory_order_release);
     return stream;
+}
+
+bool CueStream::startReader()
+{
+    try {
+        std::thread(readAhead, weak_from_this(), m_wake).detach();
+        return true;
+    } catch (const std::system_error &) {
+        return false;
+    }
 }
 
 CueStream::CueStream(Private, std::unique_ptr<SampleSource> source)
@@ -59,24 +65,32 @@ CueStream::CueStream(Private, std::unique_ptr<SampleSource> source)
 {
 }
 
-CueStream::~CueStream() = default;
+// The reader wakes to find the stream gone.
+CueStream::~CueStream()
+{
+    m_wake->semaphore.release();
+}
 
 void CueStream::cancel()
 {
     m_cancelled = true;
-    m_wake.release();
+    m_wake->semaphore.release();
 }
 
-// The reader owns the stream as long as it runs, so a cancelled stream
-// and its file are let go on this thread once the last read returns.
-void CueStream::readAhead(const std::shared_ptr<CueStream> &stream)
+void CueStream::readAhead(const std::weak_ptr<CueStream> &weakStream, const std::shared_ptr<ReaderWake> &wake)
 {
-    while (!stream->m_cancelled) {
-        stream->m_readerWaiting = true;
-        if (!stream->fillRing())
-            return;
-        if (stream->m_ring.freeSpace() < stream->m_ring.capacity() / 2)
-            stream->m_wake.acquire();
+    for (;;) {
+        {
+            const std::shared_ptr<CueStream> stream = weakStream.lock();
+            if (!stream)
+                return;
+            wake->waiting = true;
+            if (!stream->fillRing())
+                return;
+            if (stream->m_ring.freeSpace() >= stream->m_ring.capacity() / 2)
+                continue;
+        }
+        wake->semaphore.acquire();
     }
 }
 
@@ -121,8 +135,8 @@ void CueStream::decodeChunk()
 qsizetype CueStream::take(float *samples, qsizetype count)
 {
     const qsizetype taken = m_ring.pop(samples, count);
-    if (m_ring.freeSpace() >= m_ring.capacity() / 2 && m_readerWaiting.exchange(false))
-        m_wake.release();
+    if (m_ring.freeSpace() >= m_ring.capacity() / 2 && m_wake->waiting.exchange(false))
+        m_wake->semaphore.release();
     return taken;
 }
 

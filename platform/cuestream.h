@@ -24,8 +24,9 @@ inline constexpr int channels = 2;
 // that the audio thread drains: the first ones when the stream is made, so
 // that it sounds at once, the rest on a reader thread of its own that keeps
 // the ring filled ahead of the device. Nobody ever waits for that reader:
-// a cancelled stream ends once its read in progress returns.
-class CueStream
+// a stream let go while it sleeps goes at once, one let go during a read
+// goes on the reader's thread once the read returns.
+class CueStream : public std::enable_shared_from_this<CueStream>
 {
     struct Private
     {
@@ -56,7 +57,18 @@ private:
         void operator()(SDL_AudioStream *converter) const { SDL_FreeAudioStream(converter); }
     };
 
-    static void readAhead(const std::shared_ptr<CueStream> &stream);
+    // What the reader sleeps on. It outlives the stream, which the reader
+    // holds only while it decodes.
+    struct ReaderWake
+    {
+        // Set by the reader before it sleeps; the audio thread wakes it
+        // once half the ring is free again.
+        std::atomic<bool> waiting = false;
+        std::counting_semaphore<> semaphore{0};
+    };
+
+    static void readAhead(const std::weak_ptr<CueStream> &stream, const std::shared_ptr<ReaderWake> &wake);
+    bool startReader();
     bool fillRing();
     bool moveConverted();
     void decodeChunk();
@@ -70,8 +82,5 @@ private:
     SampleRing m_ring;
     std::atomic<bool> m_ended = false;
     std::atomic<bool> m_cancelled = false;
-    // Set by the reader before it sleeps; the audio thread wakes it once
-    // half the ring is free again.
-    std::atomic<bool> m_readerWaiting = false;
-    std::counting_semaphore<> m_wake{0};
+    std::shared_ptr<ReaderWake> m_wake = std::make_shared<ReaderWake>();
 };
