@@ -22,9 +22,17 @@ qint64 monotonicNs()
 
 AudioOutput::~AudioOutput()
 {
+    release();
+}
+
+// Some of SDL's drivers keep a thread of their own while the subsystem is
+// up, listening to the sound server, so the subsystem goes with the device.
+void AudioOutput::release()
+{
     closeDevice();
     if (m_audioInitialised)
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    m_audioInitialised = false;
 }
 
 void AudioOutput::start(std::shared_ptr<CueStream> stream)

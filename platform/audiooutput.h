@@ -35,6 +35,8 @@ public:
     void park();
     // Lets the device go; the next start opens one again.
     void closeDevice();
+    // Lets the device and the sound system go, so nothing of them runs.
+    void release();
     // After a failed start of the device, the next start tries once more.
     void retryDevice();
 

@@ -106,7 +106,7 @@ void CuePlayer::cueEnded()
 void CuePlayer::releaseDevice()
 {
     m_output->stop();
-    m_output->closeDevice();
+    m_output->release();
 }
 
 void CuePlayer::close()
