@@ -140,6 +140,7 @@ QJsonObject soundFigures(const QList<Tick> &ticks)
             spacings.append(qAbs(ProcessStats::nsToMs(ticks[i].soundNs - ticks[i - 1].soundNs) - 1000));
     }
     return {{QStringLiteral("latencyMs"), Stats::summary(latencies)},
+            {QStringLiteral("firstLatencyMs"), latencies.isEmpty() ? qQNaN() : latencies.first()},
             {QStringLiteral("spacingErrorMs"), Stats::summary(spacings)},
             {QStringLiteral("cues"), latencies.size()}};
 }
@@ -214,6 +215,8 @@ void benchCueTiming(BenchContext &context)
     Report &report = context.report;
     report.add({QStringLiteral("Cues heard"), value(result, "cues"), QString(), 0});
     report.add({QStringLiteral("Tick to first sound, median"), value(latency, "median"), QStringLiteral("ms"), 3});
+    report.add({QStringLiteral("Tick to first sound, first cue (opens the device)"), value(result, "firstLatencyMs"),
+                QStringLiteral("ms"), 3});
     report.add({QStringLiteral("Tick to first sound, largest"), value(latency, "largest"), QStringLiteral("ms"), 3,
                 Goal::atMost(10, QStringLiteral("<= 10 ms"))});
     report.add({QStringLiteral("Cue spacing, median |error| from 1 s"), value(spacing, "median"), QStringLiteral("ms"), 3});
