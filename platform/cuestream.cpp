@@ -107,11 +107,13 @@ bool CueStream::fillRing()
     return !m_cancelled;
 }
 
-// True when the converter ran dry, false when the ring is full.
+// True when the converter ran dry, false when the ring is full. SDL hands
+// out whole frames only.
 bool CueStream::moveConverted()
 {
-    while (m_ring.freeSpace() > 0) {
-        const qsizetype wanted = std::min<qsizetype>(m_ring.freeSpace(), qsizetype(m_converted.size()));
+    while (m_ring.freeSpace() >= DeviceFormat::channels) {
+        qsizetype wanted = std::min<qsizetype>(m_ring.freeSpace(), qsizetype(m_converted.size()));
+        wanted -= wanted % DeviceFormat::channels;
         const int bytes = SDL_AudioStreamGet(m_converter.get(), m_converted.data(), int(wanted * sizeof(float)));
         if (bytes <= 0)
             return true;
