@@ -74,6 +74,14 @@ void AudioOutput::park()
     }
 }
 
+bool AudioOutput::prepare()
+{
+    if (m_device || !ensureDevice())
+        return false;
+    park();
+    return true;
+}
+
 void AudioOutput::resume()
 {
     if (m_parked) {

@@ -33,6 +33,8 @@ public:
     bool isSounding() const;
     // Stops the device's thread until the next start.
     void park();
+    // Opens the device ahead of a cue, parked; true when it opened it now.
+    bool prepare();
     // Lets the device go; the next start opens one again.
     void closeDevice();
     // Lets the device and the sound system go, so nothing of them runs.

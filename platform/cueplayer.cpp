@@ -146,6 +146,12 @@ void CuePlayer::retryDevice()
     m_output->retryDevice();
 }
 
+void CuePlayer::prepareDevice()
+{
+    if (m_output->prepare())
+        m_release.start();
+}
+
 void CuePlayer::setSourceOpener(SourceOpener opener)
 {
     m_openSource = std::move(opener);

@@ -53,6 +53,9 @@ public:
 
     // After a failed start of the sound device, the next cue tries again.
     void retryDevice();
+    // Opens the sound device for a cue that is about to come, so that it
+    // need not wait for the device; let go again if none comes.
+    void prepareDevice();
     // Where the player gets its samples from; files by default.
     void setSourceOpener(SourceOpener opener);
 

@@ -43,6 +43,7 @@ private slots:
     void deviceIsTriedAgainAtStart_data();
     void deviceIsTriedAgainAtStart();
     void blockedReadHoldsUpNothing();
+    void deviceIsReadyForFirstCue();
 
 private:
     void startCountdown(int seconds);
@@ -253,6 +254,21 @@ void TestTickCues::blockedReadHoldsUpNothing()
     gate->open();
     QTRY_VERIFY(gate->sourceGone());
     QVERIFY(visibleMessageBoxes().isEmpty());
+}
+
+// The Tick before the first cue opens the sound device, so that the cue
+// does not wait for it; the silent Ticks before leave it alone.
+void TestTickCues::deviceIsReadyForFirstCue()
+{
+    startCountdown(12);
+    form->tmr1Timer();
+    QCOMPARE(form->mp1->deviceBufferMs(), 0.0);
+    form->tmr1Timer();
+    QVERIFY(form->mp1->deviceBufferMs() > 0);
+    QVERIFY(!form->mp1->isSounding());
+    form->tmr1Timer();
+    QCOMPARE(form->mp1->fileName(), cuePath("1.wav"));
+    QVERIFY(form->mp1->isSounding());
 }
 
 TAMBRISK_TEST_MAIN(TestTickCues, setUpApplication)

@@ -4,6 +4,7 @@
 #include "abouttext.h"
 #include "controlstate.h"
 #include "cueplayer.h"
+#include "cuerule.h"
 #include "displaylabel.h"
 #include "guarded.h"
 #include "localetimeformat.h"
@@ -168,6 +169,10 @@ void TForm1::N8Click()
 void TForm1::tmr1Timer()
 {
     Countdown::tick(*this, m_timeFormat);
+    // Opening a sound device can take milliseconds: the next Tick's cue
+    // finds it open.
+    if (tmr1->isActive() && !CueRule::cueForTick(remainingCount(), soundMode()).isEmpty())
+        mp1->prepareDevice();
 }
 
 void TForm1::changeEvent(QEvent *event)
