@@ -215,7 +215,7 @@ void benchCueTiming(BenchContext &context)
     Report &report = context.report;
     report.add({QStringLiteral("Cues heard"), value(result, "cues"), QString(), 0});
     report.add({QStringLiteral("Tick to first sound, median"), value(latency, "median"), QStringLiteral("ms"), 3});
-    report.add({QStringLiteral("Tick to first sound, first cue (opens the device)"), value(result, "firstLatencyMs"),
+    report.add({QStringLiteral("Tick to first sound, first cue"), value(result, "firstLatencyMs"),
                 QStringLiteral("ms"), 3});
     report.add({QStringLiteral("Tick to first sound, largest"), value(latency, "largest"), QStringLiteral("ms"), 3,
                 Goal::atMost(10, QStringLiteral("<= 10 ms"))});
