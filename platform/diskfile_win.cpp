@@ -83,11 +83,15 @@ QByteArray fileIdentity(const QString &path)
         return {};
     const HandleCloser closer{handle};
     BY_HANDLE_FILE_INFORMATION status;
-    if (!GetFileInformationByHandle(handle, &status))
+    // The change time moves with the file's attributes and security too.
+    FILE_BASIC_INFO times;
+    if (!GetFileInformationByHandle(handle, &status)
+        || !GetFileInformationByHandleEx(handle, FileBasicInfo, &times, sizeof times))
         return {};
     const auto join = [](DWORD high, DWORD low) { return QByteArray::number((quint64(high) << 32) | low); };
     return QByteArray::number(quint64(status.dwVolumeSerialNumber)) + ':'
            + join(status.nFileIndexHigh, status.nFileIndexLow) + ':'
            + join(status.nFileSizeHigh, status.nFileSizeLow) + ':'
-           + join(status.ftLastWriteTime.dwHighDateTime, status.ftLastWriteTime.dwLowDateTime);
+           + join(status.ftLastWriteTime.dwHighDateTime, status.ftLastWriteTime.dwLowDateTime) + ':'
+           + QByteArray::number(qint64(times.ChangeTime.QuadPart));
 }
