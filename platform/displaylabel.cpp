@@ -69,8 +69,29 @@ QRectF DisplayLabel::inkRect() const
     return m_glyphs.inkRect(m_text).translated(textOrigin());
 }
 
+QList<DisplayLabel::GlyphOrigin> DisplayLabel::glyphOrigins() const
+{
+    const QPointF start = textOrigin();
+    // As QFixed::fromReal: toward zero, in 1/64 pixel.
+    qreal pen = std::trunc(start.x() * 64) / 64;
+    QList<GlyphOrigin> origins;
+    origins.reserve(m_text.size());
+    for (QChar character : m_text) {
+        origins.append({character, QPointF(pen, start.y())});
+        pen += m_glyphs.advance(character);
+    }
+    return origins;
+}
+
+void DisplayLabel::paintLayer(QPainter &painter) const
+{
+    painter.setFont(font());
+    painter.setPen(colour());
+    painter.drawText(textOrigin(), m_text);
+}
+
 void DisplayLabel::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    m_glyphs.draw(painter, textOrigin(), m_text, palette().color(QPalette::WindowText));
+    paintLayer(painter);
 }

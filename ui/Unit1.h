@@ -3,6 +3,7 @@
 
 #include "clocktext.h"
 #include "countdown.h"
+#include "displayarea.h"
 
 #include <QWidget>
 
@@ -67,7 +68,7 @@ public:
     void tmr1Timer();
 
     // Display area and its contents, bottom to top.
-    QWidget *pnl1 = nullptr;
+    DisplayArea *pnl1 = nullptr;
     DisplayLabel *lbl5 = nullptr;
     DisplayLabel *lbl1 = nullptr;
     HatchShape *shp1 = nullptr;

@@ -47,7 +47,7 @@ void TForm1::setUpWindow()
 
 void TForm1::createDisplay()
 {
-    pnl1 = new QWidget(this);
+    pnl1 = new DisplayArea(this);
     pnl1->setObjectName(QStringLiteral("pnl1"));
     pnl1->setGeometry(8, 109, 969, 474);
     setBackground(pnl1, Qt::black);
