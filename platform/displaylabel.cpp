@@ -29,9 +29,23 @@ void DisplayLabel::setText(const QString &text)
 {
     if (text == m_text)
         return;
-    const QRectF before = inkRect();
+    const QList<GlyphOrigin> before = glyphOrigins();
     m_text = text;
-    update(withMargin(before.united(inkRect())));
+    const QList<GlyphOrigin> after = glyphOrigins();
+    // A character drawn at the same place as before needs no repaint: a
+    // count of the same length mostly changes its last digit only.
+    QRegion changed;
+    for (qsizetype i = 0; i < qMax(before.size(), after.size()); ++i) {
+        const bool kept = i < before.size() && i < after.size() && before[i].character == after[i].character
+                          && before[i].origin == after[i].origin;
+        if (kept)
+            continue;
+        if (i < before.size())
+            changed += withMargin(m_glyphs.inkRect(before[i].character).translated(before[i].origin));
+        if (i < after.size())
+            changed += withMargin(m_glyphs.inkRect(after[i].character).translated(after[i].origin));
+    }
+    update(changed);
 }
 
 void DisplayLabel::changeEvent(QEvent *event)

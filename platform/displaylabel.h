@@ -20,8 +20,9 @@ public:
     explicit DisplayLabel(const QString &text, QWidget *parent = nullptr);
 
     QString text() const { return m_text; }
-    // Repaints only where the old or the new text has ink: a new count every
-    // second then costs its digits, not the whole display beneath them.
+    // Repaints only where the old or the new text has ink, and there only
+    // the characters that changed: a new count every second then costs its
+    // changed digits, not the whole display beneath them.
     void setText(const QString &text);
 
     // One line of text, one character height high.

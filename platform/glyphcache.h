@@ -17,6 +17,8 @@ public:
     qreal ascent() const { return m_ascent; }
     qreal descent() const { return m_descent; }
     qreal advance(QChar character) { return glyph(character).advance; }
+    // Where the character's ink lies, with its baseline starting at 0, 0.
+    QRectF inkRect(QChar character) { return glyph(character).ink; }
     qreal width(const QString &text);
     // Where the text's ink lies, with its baseline starting at 0, 0.
     QRectF inkRect(const QString &text);

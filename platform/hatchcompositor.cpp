@@ -92,9 +92,11 @@ bool HatchCompositor::sampleTile(QImage &image, const QRegion &area, QPainter &p
 
 void HatchCompositor::blendTile(QImage &image, const QRegion &area) const
 {
+    uchar *bits = image.bits();
+    const qsizetype stride = image.bytesPerLine();
     for (const QRect &part : area) {
         for (int y = part.top(); y <= part.bottom(); ++y) {
-            uint *pixels = reinterpret_cast<uint *>(image.scanLine(y));
+            auto *pixels = reinterpret_cast<uint *>(bits + y * stride);
             const uint *tileRow = m_tile.data() + (y % period) * period;
             // Each of the tile's columns in turn, to every pixel it covers.
             for (int column = 0; column < period; ++column) {

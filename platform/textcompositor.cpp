@@ -11,44 +11,19 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 namespace {
 
 // Antialiasing may touch the pixel beside a glyph's exact outline.
 constexpr int inkMargin = 2;
 // Enough for every count of a long countdown; past it the cache starts over.
-constexpr qsizetype maximumCoverages = 512;
+constexpr qsizetype maximumCoverages = 128;
 
 // An opaque colour at that coverage, as Qt blends a text's spans: the
 // colour's share plus what remains of the pixel beneath.
-void blendPixel(uint &pixel, uint c, uint colour)
+inline uint blendPixel(uint pixel, uint c, uint colour)
 {
-    if (c == 255)
-        pixel = colour;
-    else if (c != 0)
-        pixel = byteMul(colour, c) + byteMul(pixel, 255 - c);
-}
-
-// Most of a glyph's box is empty or solid: eight values at a time skip or fill.
-void blendRow(uint *pixels, const uchar *coverage, int length, uint colour)
-{
-    constexpr quint64 solid = ~quint64(0);
-    int x = 0;
-    for (; x + 8 <= length; x += 8) {
-        quint64 eight;
-        std::memcpy(&eight, coverage + x, sizeof eight);
-        if (eight == 0)
-            continue;
-        if (eight == solid) {
-            std::fill_n(pixels + x, 8, colour);
-            continue;
-        }
-        for (int i = x; i < x + 8; ++i)
-            blendPixel(pixels[i], coverage[i], colour);
-    }
-    for (; x < length; ++x)
-        blendPixel(pixels[x], coverage[x], colour);
+    return byteMul(colour, c) + byteMul(pixel, 255 - c);
 }
 
 } // namespace
@@ -80,12 +55,30 @@ void TextCompositor::blend(QImage &image, const QRegion &clip, const QTransform 
                       origin.y() - pixel.y()};
         const Coverage &cover = coverage(key, label, labelToImage, glyph.origin);
         const QRect box(pixel + cover.offset, cover.size);
-        for (const QRect &part : area & box) {
-            for (int y = part.top(); y <= part.bottom(); ++y) {
-                const auto *values = reinterpret_cast<const uchar *>(cover.values.constData())
-                                     + (y - box.top()) * box.width() + (part.left() - box.left());
-                blendRow(reinterpret_cast<uint *>(image.scanLine(y)) + part.left(), values, part.width(), colour);
+        for (const QRect &part : area & box)
+            blendPart(image, part.translated(-box.topLeft()), box.topLeft(), cover, colour);
+    }
+}
+
+void TextCompositor::blendPart(QImage &image, const QRect &part, const QPoint &at, const Coverage &cover, uint colour)
+{
+    uchar *bits = image.bits();
+    const qsizetype stride = image.bytesPerLine();
+    const auto *edges = reinterpret_cast<const uchar *>(cover.edges.constData());
+    for (int y = part.top(); y <= part.bottom(); ++y) {
+        auto *pixels = reinterpret_cast<uint *>(bits + (y + at.y()) * stride) + at.x();
+        for (qsizetype i = cover.rowRuns[y]; i < cover.rowRuns[y + 1]; ++i) {
+            const Run &run = cover.runs[i];
+            const int start = qMax(run.start, part.left());
+            const int end = qMin(run.start + run.length, part.right() + 1);
+            if (run.edge < 0) {
+                if (start < end)
+                    std::fill(pixels + start, pixels + end, colour);
+                continue;
             }
+            const uchar *values = edges + run.edge - run.start;
+            for (int x = start; x < end; ++x)
+                pixels[x] = blendPixel(pixels[x], values[x], colour);
         }
     }
 }
@@ -99,7 +92,7 @@ const TextCompositor::Coverage &TextCompositor::coverage(const Key &key, const D
     // White on black under the same transform, moved by whole pixels only,
     // so the rasterizer sees the same outline within each pixel.
     const QString text(key.character);
-    const QRectF ink = QFontMetricsF(label.font()).boundingRect(text).translated(origin);
+    const QRectF ink = QFontMetricsF(label.font()).tightBoundingRect(text).translated(origin);
     const QRect box = labelToImage.mapRect(ink).toAlignedRect().adjusted(-inkMargin, -inkMargin, inkMargin, inkMargin);
     QImage scratch(box.size(), QImage::Format_RGB32);
     scratch.fill(Qt::black);
@@ -111,13 +104,32 @@ const TextCompositor::Coverage &TextCompositor::coverage(const Key &key, const D
         painter.drawText(origin, text);
     }
     const QPointF mapped = labelToImage.map(origin);
-    Coverage cover{box.topLeft() - QPoint(int(std::floor(mapped.x())), int(std::floor(mapped.y()))), box.size(), {}};
-    cover.values.resize(qsizetype(box.width()) * box.height());
-    auto *values = reinterpret_cast<uchar *>(cover.values.data());
+    Coverage cover{box.topLeft() - QPoint(int(std::floor(mapped.x())), int(std::floor(mapped.y()))), box.size(), {}, {}, {}};
     for (int y = 0; y < box.height(); ++y) {
-        const auto *row = reinterpret_cast<const QRgb *>(scratch.constScanLine(y));
-        for (int x = 0; x < box.width(); ++x)
-            *values++ = uchar(qRed(row[x]));
+        cover.rowRuns.append(cover.runs.size());
+        addRuns(cover, reinterpret_cast<const QRgb *>(scratch.constScanLine(y)), box.width());
     }
+    cover.rowRuns.append(cover.runs.size());
     return *m_coverage.insert(key, cover);
+}
+
+// One row as runs of full coverage and runs of edge pixels; the red of
+// white drawn on black is the coverage.
+void TextCompositor::addRuns(Coverage &cover, const QRgb *row, int width)
+{
+    int x = 0;
+    while (x < width) {
+        if (qRed(row[x]) == 0) {
+            ++x;
+            continue;
+        }
+        const bool full = qRed(row[x]) == 255;
+        const int start = x;
+        const qsizetype edge = full ? -1 : cover.edges.size();
+        for (; x < width && qRed(row[x]) != 0 && (qRed(row[x]) == 255) == full; ++x) {
+            if (!full)
+                cover.edges.append(char(qRed(row[x])));
+        }
+        cover.runs.append({start, x - start, edge});
+    }
 }

@@ -2,12 +2,15 @@
 #pragma once
 
 #include <QByteArray>
+#include <QColor>
 #include <QHash>
+#include <QList>
 #include <QPoint>
 #include <QSize>
 
 class DisplayLabel;
 class QImage;
+class QRect;
 class QRegion;
 class QTransform;
 
@@ -37,12 +40,25 @@ private:
     };
     friend size_t qHash(const Key &key, size_t seed);
 
+    struct Run
+    {
+        int start;
+        int length;
+        qsizetype edge;   // the first of its values in edges, or -1 when fully covered
+    };
+    // Only where there is ink, row by row: most of a glyph's box is empty
+    // or fully covered, and only its edges need a value each.
     struct Coverage
     {
-        QPoint offset;   // of the first value from the origin's pixel
+        QPoint offset;   // of the box from the origin's pixel
         QSize size;
-        QByteArray values;   // 0 to 255, row by row
+        QList<Run> runs;
+        QList<qsizetype> rowRuns;   // each row's first run, and the end
+        QByteArray edges;   // 1 to 254
     };
+
+    static void addRuns(Coverage &cover, const QRgb *row, int width);
+    static void blendPart(QImage &image, const QRect &part, const QPoint &at, const Coverage &cover, uint colour);
 
     const Coverage &coverage(const Key &key, const DisplayLabel &label, const QTransform &labelToImage,
                              const QPointF &origin);

@@ -126,6 +126,13 @@ void TestDisplayArea::tickShowsPlainRendering()
     form->pnl1->repaint();
     const QImage repainted = windowPixels(*form).copy(area);
     QVERIFY2(repainted == expected, qPrintable(firstDifference(repainted, expected)));
+
+    // The next Tick mostly changes the last digit alone.
+    form->tmr1Timer();
+    QCoreApplication::processEvents();
+    const QImage next = windowPixels(*form).copy(area);
+    const QImage nextExpected = plainRendering(*form, form->lbl1->text()).copy(area);
+    QVERIFY2(next == nextExpected, qPrintable(form->lbl1->text() + u' ' + firstDifference(next, nextExpected)));
 }
 
 int main(int argc, char **argv)
