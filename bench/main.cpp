@@ -22,6 +22,7 @@ const std::map<std::string_view, ChildMain> children{
     {Mode::memory, memoryChild},
     {Mode::cue, cueChild},
     {Mode::idle, idleChild},
+    {Mode::frameLatency, frameLatencyChild},
 };
 
 // A child that fails says why on standard error, where the parent looks.

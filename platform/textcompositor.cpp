@@ -17,7 +17,9 @@ namespace {
 // Antialiasing may touch the pixel beside a glyph's exact outline.
 constexpr int inkMargin = 2;
 // Enough for every count of a long countdown; past it the cache starts over.
-constexpr qsizetype maximumCoverages = 128;
+constexpr qsizetype maximumCoverages = 256;
+// What a count is written with.
+const QString countCharacters = QStringLiteral("-0123456789");
 
 // An opaque colour at that coverage, as Qt blends a text's spans: the
 // colour's share plus what remains of the pixel beneath.
@@ -89,9 +91,25 @@ const TextCompositor::Coverage &TextCompositor::coverage(const Key &key, const D
     auto found = m_coverage.constFind(key);
     if (found != m_coverage.constEnd())
         return *found;
+    // A count's other characters will come to the same place before long:
+    // rendering them now keeps the Ticks after this one free of it.
+    for (QChar character : countCharacters) {
+        Key other = key;
+        other.character = character;
+        if (!m_coverage.contains(other))
+            m_coverage.insert(other, render(other.character, label, labelToImage, origin));
+    }
+    if (!m_coverage.contains(key))
+        m_coverage.insert(key, render(key.character, label, labelToImage, origin));
+    return *m_coverage.constFind(key);
+}
+
+TextCompositor::Coverage TextCompositor::render(QChar character, const DisplayLabel &label,
+                                                const QTransform &labelToImage, const QPointF &origin)
+{
     // White on black under the same transform, moved by whole pixels only,
     // so the rasterizer sees the same outline within each pixel.
-    const QString text(key.character);
+    const QString text(character);
     const QRectF ink = QFontMetricsF(label.font()).tightBoundingRect(text).translated(origin);
     const QRect box = labelToImage.mapRect(ink).toAlignedRect().adjusted(-inkMargin, -inkMargin, inkMargin, inkMargin);
     QImage scratch(box.size(), QImage::Format_RGB32);
@@ -110,7 +128,7 @@ const TextCompositor::Coverage &TextCompositor::coverage(const Key &key, const D
         addRuns(cover, reinterpret_cast<const QRgb *>(scratch.constScanLine(y)), box.width());
     }
     cover.rowRuns.append(cover.runs.size());
-    return *m_coverage.insert(key, cover);
+    return cover;
 }
 
 // One row as runs of full coverage and runs of edge pixels; the red of

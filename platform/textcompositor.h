@@ -57,6 +57,8 @@ private:
         QByteArray edges;   // 1 to 254
     };
 
+    static Coverage render(QChar character, const DisplayLabel &label, const QTransform &labelToImage,
+                           const QPointF &origin);
     static void addRuns(Coverage &cover, const QRgb *row, int width);
     static void blendPart(QImage &image, const QRect &part, const QPoint &at, const Coverage &cover, uint colour);
 
