@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -91,33 +92,39 @@ const TextCompositor::Coverage &TextCompositor::coverage(const Key &key, const D
     auto found = m_coverage.constFind(key);
     if (found != m_coverage.constEnd())
         return *found;
-    // A count's other characters will come to the same place before long:
-    // rendering them now keeps the Ticks after this one free of it.
+    // A count's other characters will come to the same place before long;
+    // rendering them once this frame is out keeps later Ticks free of it.
     for (QChar character : countCharacters) {
         Key other = key;
         other.character = character;
-        if (!m_coverage.contains(other))
-            m_coverage.insert(other, render(other.character, label, labelToImage, origin));
+        if (character != key.character && !m_coverage.contains(other))
+            m_pending.append({other, label.font(), labelToImage, origin});
     }
-    if (!m_coverage.contains(key))
-        m_coverage.insert(key, render(key.character, label, labelToImage, origin));
-    return *m_coverage.constFind(key);
+    return *m_coverage.insert(key, render(key.character, label.font(), labelToImage, origin));
 }
 
-TextCompositor::Coverage TextCompositor::render(QChar character, const DisplayLabel &label,
-                                                const QTransform &labelToImage, const QPointF &origin)
+void TextCompositor::renderPending()
+{
+    for (const Pending &pending : std::exchange(m_pending, {})) {
+        if (!m_coverage.contains(pending.key))
+            m_coverage.insert(pending.key, render(pending.key.character, pending.font, pending.transform, pending.origin));
+    }
+}
+
+TextCompositor::Coverage TextCompositor::render(QChar character, const QFont &font, const QTransform &labelToImage,
+                                                const QPointF &origin)
 {
     // White on black under the same transform, moved by whole pixels only,
     // so the rasterizer sees the same outline within each pixel.
     const QString text(character);
-    const QRectF ink = QFontMetricsF(label.font()).tightBoundingRect(text).translated(origin);
+    const QRectF ink = QFontMetricsF(font).tightBoundingRect(text).translated(origin);
     const QRect box = labelToImage.mapRect(ink).toAlignedRect().adjusted(-inkMargin, -inkMargin, inkMargin, inkMargin);
     QImage scratch(box.size(), QImage::Format_RGB32);
     scratch.fill(Qt::black);
     {
         QPainter painter(&scratch);
         painter.setTransform(labelToImage * QTransform::fromTranslate(-box.x(), -box.y()));
-        painter.setFont(label.font());
+        painter.setFont(font);
         painter.setPen(Qt::white);
         painter.drawText(origin, text);
     }

@@ -3,16 +3,17 @@
 
 #include <QByteArray>
 #include <QColor>
+#include <QFont>
 #include <QHash>
 #include <QList>
 #include <QPoint>
 #include <QSize>
+#include <QTransform>
 
 class DisplayLabel;
 class QImage;
 class QRect;
 class QRegion;
-class QTransform;
 
 // Blends a DisplayLabel's text straight into a 32-bit image, pixel for pixel
 // as QPainter::drawText would, from each character's coverage rendered once
@@ -26,6 +27,10 @@ public:
     // Draws the label, its coordinates mapped to the image's pixels by
     // labelToImage, inside clip and the label's bounds.
     void blend(QImage &image, const QRegion &clip, const QTransform &labelToImage, const DisplayLabel &label);
+    // The characters a count may show next at the places blend() met, left
+    // for after the frame.
+    bool hasPending() const { return !m_pending.isEmpty(); }
+    void renderPending();
 
 private:
     struct Key
@@ -57,13 +62,21 @@ private:
         QByteArray edges;   // 1 to 254
     };
 
-    static Coverage render(QChar character, const DisplayLabel &label, const QTransform &labelToImage,
-                           const QPointF &origin);
+    static Coverage render(QChar character, const QFont &font, const QTransform &labelToImage, const QPointF &origin);
     static void addRuns(Coverage &cover, const QRgb *row, int width);
     static void blendPart(QImage &image, const QRect &part, const QPoint &at, const Coverage &cover, uint colour);
 
     const Coverage &coverage(const Key &key, const DisplayLabel &label, const QTransform &labelToImage,
                              const QPointF &origin);
 
+    struct Pending
+    {
+        Key key;
+        QFont font;
+        QTransform transform;
+        QPointF origin;
+    };
+
     QHash<Key, Coverage> m_coverage;
+    QList<Pending> m_pending;
 };

@@ -105,6 +105,7 @@ protected:
     void changeEvent(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
     void showEvent(QShowEvent *event) override;
 
 private:
@@ -123,5 +124,6 @@ private:
 
     TimeFormat m_timeFormat;
     bool m_centred = false;
+    bool m_iconSet = false;
     QRect m_normalGeometry;   // the bordered window's, kept while in full screen
 };
