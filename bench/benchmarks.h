@@ -17,6 +17,7 @@ inline constexpr char memory[] = "memory";
 inline constexpr char cue[] = "cue";
 inline constexpr char idle[] = "idle";
 inline constexpr char cueTiming[] = "cue-timing";
+inline constexpr char frameLatency[] = "frame-latency";
 } // namespace Mode
 
 int probeChild(int &argc, char **argv);
@@ -28,6 +29,7 @@ int memoryChild(int &argc, char **argv);
 int cueChild(int &argc, char **argv);
 int idleChild(int &argc, char **argv);
 int cueTimingChild(int &argc, char **argv);
+int frameLatencyChild(int &argc, char **argv);
 
 // What the parent's benchmarks share.
 struct BenchContext
@@ -46,6 +48,7 @@ void benchStartup(BenchContext &context);
 void benchCues(BenchContext &context);
 void benchIdleCost(BenchContext &context);
 void benchCueTiming(BenchContext &context);
+void benchFrameLatency(BenchContext &context);
 
 // Progress, on standard error, so the table stays clean.
 void announce(const QString &what);

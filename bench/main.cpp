@@ -23,6 +23,7 @@ const std::map<std::string_view, ChildMain> children{
     {Mode::cue, cueChild},
     {Mode::idle, idleChild},
     {Mode::cueTiming, cueTimingChild},
+    {Mode::frameLatency, frameLatencyChild},
 };
 
 // A child that fails says why on standard error, where the parent looks.
