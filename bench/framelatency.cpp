@@ -139,7 +139,7 @@ int frameLatencyChild(int &argc, char **argv)
 void benchFrameLatency(BenchContext &context)
 {
     context.report.beginSection(
-        QStringLiteral("6. Frame latency and running cost outside cues, %1 Ticks each").arg(measuredTicks));
+        QStringLiteral("7. Frame latency and running cost outside cues, %1 Ticks each").arg(measuredTicks));
     context.report.addNote(QStringLiteral(
         "Expiry: Tick k is due k s after Start; delivery: when tmr1's event reaches the window. Flush: a call "
         "queued behind the window's first paint event after the Tick, so the frame has been drawn and handed "
