@@ -32,6 +32,9 @@ void TForm1::N1Click()
     // A panel placed for the old width could lie partly outside the new one.
     if (pnl2->isVisible())
         placeOptionsPanel();
+    // The new native window has to ask for the keys itself where no window
+    // manager hands them over, or the next F4 would go nowhere.
+    activateWindow();
 }
 
 void TForm1::enterFullScreen()
