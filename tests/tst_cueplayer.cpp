@@ -14,9 +14,11 @@
 
 #include <sndfile.h>
 
+#ifndef Q_OS_WIN
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -324,16 +326,25 @@ void TestCuePlayer::rejectsBadFile_data()
         return file.open(QIODevice::WriteOnly) && file.write(contents) == contents.size() ? file.fileName()
                                                                                          : QString();
     };
+    const QString folder = m_dir.filePath("folder.wav");
+    QVERIFY(QDir().mkdir(folder));
+    // Windows' counterparts, with Windows' own texts, are in tst_cuefile_win.
+#ifndef Q_OS_WIN
     const QString unreadable = writeFile("unreadable.wav", header + QByteArray(4000, 'x'));
     QVERIFY(::chmod(QFile::encodeName(unreadable).constData(), 0) == 0);
     const QString fifo = m_dir.filePath("fifo.wav");
     QVERIFY(::mkfifo(QFile::encodeName(fifo).constData(), 0644) == 0);
     const QString loop = m_dir.filePath("loop.wav");
     QVERIFY(QFile::link(loop, loop));
-    const QString folder = m_dir.filePath("folder.wav");
-    QVERIFY(QDir().mkdir(folder));
     const QString linkToFifo = m_dir.filePath("link-to-fifo.wav");
     QVERIFY(QFile::link(fifo, linkToFifo));
+    QTest::newRow("missing") << m_dir.filePath("missing.wav") << systemError(ENOENT);
+    QTest::newRow("unreadable") << unreadable << systemError(EACCES);
+    QTest::newRow("symlink loop") << loop << systemError(ELOOP);
+    QTest::newRow("fifo") << fifo << QString();
+    QTest::newRow("symlink to a fifo") << linkToFifo << QString();
+    QTest::newRow("device node") << QStringLiteral("/dev/zero") << QString();
+#endif
 
     const QString empty = writeFile("empty.wav", {});
     const QString truncated = writeFile("truncated.wav", header);
@@ -345,7 +356,6 @@ void TestCuePlayer::rejectsBadFile_data()
                                                     [](QByteArray &wav) { setChannels(wav, 65535); });
     const QString noRate = writeEditedCopy(goodCue, m_dir.filePath("no-rate.wav"),
                                            [](QByteArray &wav) { setSampleRate(wav, 0); });
-    QTest::newRow("missing") << m_dir.filePath("missing.wav") << systemError(ENOENT);
     QTest::newRow("empty") << empty << libsndfileOpenError(empty);
     QTest::newRow("truncated header") << truncated << libsndfileOpenError(truncated);
     QTest::newRow("corrupt header") << corrupt << libsndfileOpenError(corrupt);
@@ -353,12 +363,7 @@ void TestCuePlayer::rejectsBadFile_data()
     QTest::newRow("header claims no channels") << noChannels << libsndfileOpenError(noChannels);
     QTest::newRow("header claims 65535 channels") << tooManyChannels << libsndfileOpenError(tooManyChannels);
     QTest::newRow("header claims a rate of 0 Hz") << noRate << libsndfileOpenError(noRate);
-    QTest::newRow("unreadable") << unreadable << systemError(EACCES);
-    QTest::newRow("symlink loop") << loop << systemError(ELOOP);
     QTest::newRow("folder") << folder << QString();
-    QTest::newRow("fifo") << fifo << QString();
-    QTest::newRow("symlink to a fifo") << linkToFifo << QString();
-    QTest::newRow("device node") << QStringLiteral("/dev/zero") << QString();
 }
 
 // Every text names the path; the reason is the system's or libsndfile's
@@ -367,8 +372,10 @@ void TestCuePlayer::rejectsBadFile()
 {
     QFETCH(QString, path);
     QFETCH(QString, reason);
+#ifndef Q_OS_WIN
     if (qstrcmp(QTest::currentDataTag(), "unreadable") == 0 && ::geteuid() == 0)
         QSKIP("root reads a file whatever its mode");
+#endif
     CuePlayer player;
     player.setFileName(path);
     QString message;
@@ -449,6 +456,9 @@ int threadCount()
 
 void TestCuePlayer::releasesDeviceWhenQuiet()
 {
+#ifdef Q_OS_WIN
+    QSKIP("SDL's threads are counted in /proc, which Windows lacks");
+#endif
     const int withoutDevice = threadCount();
     CuePlayer player;
     player.setFileName(m_shortCue);
@@ -561,6 +571,9 @@ void TestCuePlayer::silentWithoutAudioDevice()
 // QTest's own handlers step aside meanwhile.
 void TestCuePlayer::leavesSignalHandlersAlone()
 {
+#ifdef Q_OS_WIN
+    QSKIP("Windows has no POSIX signal handlers for SDL to take");
+#else
     struct sigaction byDefault = {};
     byDefault.sa_handler = SIG_DFL;
     struct sigaction interrupt, terminate;
@@ -582,6 +595,7 @@ void TestCuePlayer::leavesSignalHandlersAlone()
     ::sigaction(SIGINT, &interrupt, nullptr);
     ::sigaction(SIGTERM, &terminate, nullptr);
     QVERIFY(untouched);
+#endif
 }
 
 QTEST_GUILESS_MAIN(TestCuePlayer)

@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# The test suite on the Windows build: windows-test.sh <build folder> [jobs]
+# Cross-builds the program with its tests, then runs CTest under Wine in a
+# prefix made for this run and removed after it, on a virtual X screen
+# (the tests themselves take Qt's offscreen platform and SDL's dummy or
+# disk driver).
+set -euo pipefail
+
+source=$(cd "$(dirname "$0")/.." && pwd)
+build=$(mkdir -p "$1" && cd "$1" && pwd)
+jobs=${2:-$(nproc)}
+started=$SECONDS
+
+TAMBRISK_WINDOWS_TESTS=ON "$source/scripts/windows-build.sh" "$build"
+echo "== tests"
+cmake --build "$build/cross" -j "$jobs"
+
+prefix=$(mktemp -d "${TMPDIR:-/tmp}/tambrisk-wine.XXXXXX")
+screen=
+cleanup() {
+    wineserver -k 2>/dev/null || true
+    [[ -n $screen ]] && kill "$screen" 2>/dev/null
+    rm -rf "$prefix"
+}
+trap cleanup EXIT
+export WINEPREFIX=$prefix WINEDEBUG=-all
+# No .NET or HTML engine: nothing here needs them, and Wine would offer to
+# download them.
+export WINEDLLOVERRIDES=mscoree,mshtml=
+
+# Wine's windowing needs an X display even for offscreen programs.
+display=:$(( 90 + RANDOM % 400 ))
+Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+screen=$!
+export DISPLAY=$display
+
+# Qt's offscreen platform on Windows reads fonts from one folder, not
+# from the system: the host's fonts, which Wine's own font list shows too.
+fonts=$prefix/fonts
+mkdir -p "$fonts"
+find /usr/share/fonts -type f \( -name '*.ttf' -o -name '*.otf' -o -name '*.ttc' \) -exec ln -sf {} "$fonts/" \;
+export QT_QPA_FONTDIR="Z:$fonts"
+
+t0=$SECONDS
+wineboot -i >/dev/null 2>&1
+# One server for the whole run, so that every test starts quickly.
+wineserver -p
+echo "== Wine prefix $prefix: $((SECONDS - t0)) s"
+
+t0=$SECONDS
+status=0
+(cd "$build/cross" && ctest --output-on-failure -j "$jobs") || status=$?
+echo "== tests under Wine: $((SECONDS - t0)) s"
+echo "make test-windows took $((SECONDS - started)) s"
+exit "$status"
