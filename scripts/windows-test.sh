@@ -44,13 +44,18 @@ export QT_QPA_FONTDIR="Z:$fonts"
 
 t0=$SECONDS
 wineboot -i >/dev/null 2>&1
+# The 24-hour clock the Linux suite gets from the C locale; the regional
+# settings' own test writes the others.
+wine reg add 'HKCU\Control Panel\International' /v sTimeFormat /d H:mm:ss /f >/dev/null 2>&1
+wine reg add 'HKCU\Control Panel\International' /v sShortTime /d H:mm /f >/dev/null 2>&1
 # One server for the whole run, so that every test starts quickly.
 wineserver -p
 echo "== Wine prefix $prefix: $((SECONDS - t0)) s"
 
 t0=$SECONDS
 status=0
-(cd "$build/cross" && ctest --output-on-failure -j "$jobs") || status=$?
+# Under Wine a day of Ticks takes minutes: the soak runs a quarter of it.
+(cd "$build/cross" && TAMBRISK_SOAK_SECONDS=21600 ctest --output-on-failure -j "$jobs") || status=$?
 echo "== tests under Wine: $((SECONDS - t0)) s"
 echo "make test-windows took $((SECONDS - started)) s"
 exit "$status"
