@@ -77,8 +77,11 @@ QByteArray fileIdentity(const QString &path)
     const std::wstring native = nativePath(path);
     if (namesDevice(native))
         return {};
-    const HANDLE handle = CreateFileW(native.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    // Asked for reading as the cue is opened: a file another program holds
+    // unshared has no identity, so that it is tried again once let go,
+    // unchanged as it then is.
+    const HANDLE handle = CreateFileW(native.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                      OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (handle == INVALID_HANDLE_VALUE)
         return {};
     const HandleCloser closer{handle};
