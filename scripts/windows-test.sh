@@ -43,13 +43,13 @@ find /usr/share/fonts -type f \( -name '*.ttf' -o -name '*.otf' -o -name '*.ttc'
 export QT_QPA_FONTDIR="Z:$fonts"
 
 t0=$SECONDS
+# One server for the whole run, so that every test starts quickly.
+wineserver -p
 wineboot -i >/dev/null 2>&1
 # The 24-hour clock the Linux suite gets from the C locale; the regional
 # settings' own test writes the others.
 wine reg add 'HKCU\Control Panel\International' /v sTimeFormat /d H:mm:ss /f >/dev/null 2>&1
 wine reg add 'HKCU\Control Panel\International' /v sShortTime /d H:mm /f >/dev/null 2>&1
-# One server for the whole run, so that every test starts quickly.
-wineserver -p
 echo "== Wine prefix $prefix: $((SECONDS - t0)) s"
 
 t0=$SECONDS

@@ -81,10 +81,7 @@ QList<Call> TestKeepAwakeWin::heldAndReleased() const
 
 void TestKeepAwakeWin::heldWhileCountdownRuns_data()
 {
-    QTest::addColumn<QString>("ending");
-    QTest::newRow("the countdown ends") << "end";
-    QTest::newRow("stop") << "stop";
-    QTest::newRow("the program ends") << "exit";
+    addEndingRows();
 }
 
 void TestKeepAwakeWin::heldWhileCountdownRuns()
@@ -99,12 +96,7 @@ void TestKeepAwakeWin::heldWhileCountdownRuns()
     form->tmr1Timer();
     QCOMPARE(calls, held());
 
-    if (ending == "end")
-        form->tmr1Timer();
-    else if (ending == "stop")
-        QTest::keyClick(form.get(), Qt::Key_F2);
-    else
-        tearDownForm();
+    endCountdown(ending);
     QCOMPARE(calls, heldAndReleased());
 }
 
