@@ -16,6 +16,8 @@ inline constexpr char startupLabel[] = "startup-label";
 inline constexpr char memory[] = "memory";
 inline constexpr char cue[] = "cue";
 inline constexpr char idle[] = "idle";
+inline constexpr char cueTiming[] = "cue-timing";
+inline constexpr char frameLatency[] = "frame-latency";
 } // namespace Mode
 
 int probeChild(int &argc, char **argv);
@@ -26,6 +28,8 @@ int startupLabelChild(int &argc, char **argv);
 int memoryChild(int &argc, char **argv);
 int cueChild(int &argc, char **argv);
 int idleChild(int &argc, char **argv);
+int cueTimingChild(int &argc, char **argv);
+int frameLatencyChild(int &argc, char **argv);
 
 // What the parent's benchmarks share.
 struct BenchContext
@@ -43,6 +47,8 @@ void benchTickCost(BenchContext &context);
 void benchStartup(BenchContext &context);
 void benchCues(BenchContext &context);
 void benchIdleCost(BenchContext &context);
+void benchCueTiming(BenchContext &context);
+void benchFrameLatency(BenchContext &context);
 
 // Progress, on standard error, so the table stays clean.
 void announce(const QString &what);

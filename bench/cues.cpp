@@ -88,8 +88,9 @@ void benchCues(BenchContext &context)
     context.report.beginSection(QStringLiteral("4. Cues: CuePlayer open()+play(), %1 runs each, fresh process each").arg(runs));
     context.report.addNote(QStringLiteral(
         "Measured after one cue has opened the sound device, as in the program after its first cue; each "
-        "cue then sounds for %1 ms. Memory: after the runs less before, the last cue still open. Pss also "
-        "moves when other processes map or unmap the same libraries.").arg(soundingTime.count()));
+        "cue then sounds for %1 ms. Memory: after the runs less before, the last cue still open. A cue longer "
+        "than its first decoded chunk also holds a full ring and a reader thread with its stack, the same "
+        "for any length. Pss also moves when other processes map or unmap the same libraries.").arg(soundingTime.count()));
     const QTemporaryDir directory;
     const QList<Cue> cues{{QStringLiteral("50 ms cue"), 0.05}, {QStringLiteral("60 min cue"), 3600}};
     // The long cue may add no more memory than the short one did.

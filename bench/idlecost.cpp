@@ -16,6 +16,8 @@ namespace {
 
 constexpr int idleSeconds = 20;
 constexpr int settleMs = 1000;
+// Idle is to be back to nothing this soon after a cue has ended.
+constexpr int afterCueMs = 2000;
 // The measurement's own timer wakes the thread once, at its end.
 constexpr qint64 measuringWakeUps = 1;
 
@@ -33,7 +35,7 @@ void playOneCue(TForm1 &form)
     form.mp1->open();
     form.mp1->play();
     EventWait::until([&form] { return !form.mp1->isSounding(); }, 5000);
-    EventWait::runFor(settleMs);
+    EventWait::runFor(afterCueMs);
 }
 
 void addActivityFigures(Report &report, const QString &when, const QJsonObject &activity, const Goal &cpuGoal,
@@ -63,9 +65,9 @@ void benchIdleCost(BenchContext &context)
     announce(QStringLiteral("idle cost: 2 x %1 s").arg(idleSeconds));
     context.report.addNote(QStringLiteral(
         "Wake-ups: voluntary and involuntary context switches of all the process's threads, less the one "
-        "the measurement's own end timer causes. Idle: the shown window, %1 s before any cue and %1 s after "
-        "one cue has played to its end. Running: over the idle tick-accuracy run, which also holds the "
-        "reference timer (up to one wake-up a second of its own).").arg(idleSeconds));
+        "the measurement's own end timer causes. Idle: the shown window, %1 s before any cue, and %1 s from "
+        "%2 s after one cue has played to its end. Running: over the idle tick-accuracy run, which also holds the "
+        "reference timer (up to one wake-up a second of its own).").arg(idleSeconds).arg(afterCueMs / 1000));
     const Child::Run run = Child::run({QString::fromLatin1(Mode::idle), QString::number(idleSeconds)},
                                       context.platforms.session(), (2 * idleSeconds + 60) * 1000);
     const Goal noCpu = Goal::atMost(1, QStringLiteral("none (<= 1 ms/min)"));

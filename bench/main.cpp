@@ -22,6 +22,8 @@ const std::map<std::string_view, ChildMain> children{
     {Mode::memory, memoryChild},
     {Mode::cue, cueChild},
     {Mode::idle, idleChild},
+    {Mode::cueTiming, cueTimingChild},
+    {Mode::frameLatency, frameLatencyChild},
 };
 
 // A child that fails says why on standard error, where the parent looks.

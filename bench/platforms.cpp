@@ -3,6 +3,7 @@
 
 #include "benchmarks.h"
 #include "child.h"
+#include "virtualdisplay.h"
 
 #include <QFile>
 #include <QGuiApplication>
@@ -22,12 +23,14 @@ Platforms::Platforms()
     chooseSession();
 }
 
+Platforms::~Platforms() = default;
+
 void Platforms::chooseSession()
 {
     if (m_base.contains(platformVariable)) {
         m_session = m_base;
         m_sessionName = m_base.value(platformVariable) + QStringLiteral(" (QT_QPA_PLATFORM)");
-    } else if (displayWorks()) {
+    } else if ((m_displayWorks = displayWorks())) {
         m_session = m_base;
         m_sessionName = QStringLiteral("xcb on DISPLAY=") + m_base.value(QStringLiteral("DISPLAY"));
     } else {
@@ -57,6 +60,22 @@ QProcessEnvironment Platforms::offscreen(QSize screenSize)
     }
     QProcessEnvironment environment = m_base;
     environment.insert(platformVariable, QStringLiteral("offscreen:configfile=") + path);
+    return environment;
+}
+
+std::optional<QProcessEnvironment> Platforms::xcb()
+{
+    QProcessEnvironment environment = m_base;
+    environment.insert(platformVariable, QStringLiteral("xcb"));
+    if (m_displayWorks)
+        return environment;
+    if (!m_virtualDisplay)
+        m_virtualDisplay = std::make_unique<VirtualDisplay>();
+    if (m_virtualDisplay->name().isEmpty()) {
+        m_xcbError = m_virtualDisplay->error();
+        return std::nullopt;
+    }
+    environment.insert(QStringLiteral("DISPLAY"), m_virtualDisplay->name());
     return environment;
 }
 

@@ -27,7 +27,9 @@ const QList<Benchmark> benchmarks{{QStringLiteral("tick-accuracy"), benchTickAcc
                                   {QStringLiteral("tick-cost"), benchTickCost},
                                   {QStringLiteral("startup"), benchStartup},
                                   {QStringLiteral("cues"), benchCues},
-                                  {QStringLiteral("idle"), benchIdleCost}};
+                                  {QStringLiteral("idle"), benchIdleCost},
+                                  {QStringLiteral("cue-timing"), benchCueTiming},
+                                  {QStringLiteral("frame-latency"), benchFrameLatency}};
 
 void print(const QString &text)
 {
@@ -66,7 +68,7 @@ int runAllBenchmarks(int argc, char **argv)
     QCommandLineParser parser;
     parser.addOptions({{QStringLiteral("json"), QStringLiteral("Write the figures to <file>."), QStringLiteral("file")},
                        {QStringLiteral("only"), QStringLiteral("Run only these, comma-separated: tick-accuracy, "
-                                                               "tick-cost, startup, cues, idle."),
+                                                               "tick-cost, startup, cues, idle, cue-timing, frame-latency."),
                         QStringLiteral("names")}});
     parser.process(app);
     const QStringList only = parser.value(QStringLiteral("only")).split(u',', Qt::SkipEmptyParts);

@@ -76,12 +76,12 @@ struct Startups
 void addStartupFigures(Report &report, const QString &program, const Startups &startups, bool reference)
 {
     const auto goal = [reference](double limit, const QString &text) {
-        return reference ? Goal::none() : Goal::below(limit, text);
+        return reference ? Goal::none() : Goal::atMost(limit, text);
     };
     report.add({QStringLiteral("Start-up to first frame, ") + program, Stats::median(startups.milliseconds),
-                QStringLiteral("ms"), 1, goal(90, QStringLiteral("< 90 ms")), reference});
+                QStringLiteral("ms"), 1, goal(60, QStringLiteral("<= 60 ms")), reference});
     report.add({QStringLiteral("RSS after start, ") + program, toMegabytes(Stats::median(startups.rssKb)),
-                QStringLiteral("MB"), 1, goal(40, QStringLiteral("< 40 MB")), reference});
+                QStringLiteral("MB"), 1, goal(40, QStringLiteral("<= 40 MB")), reference});
     report.add({QStringLiteral("Pss after start, ") + program, toMegabytes(Stats::median(startups.pssKb)),
                 QStringLiteral("MB"), 1, Goal::none(), reference});
 }

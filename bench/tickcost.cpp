@@ -20,6 +20,9 @@ namespace {
 
 constexpr int shortCount = 30;
 constexpr int longCount = 100000;
+// Ten characters, as long as a count gets.
+constexpr int longestCount = 1000000000;
+const QList<int> counts{shortCount, longCount, longestCount};
 constexpr int warmUpPaints = 20;
 constexpr int measuredPaints = 250;
 const QString fillArgument = QStringLiteral("fill");
@@ -51,7 +54,7 @@ QList<double> paintCosts(const QWidget *window, const std::function<void(int)> &
 QJsonObject tickCosts(TForm1 &form)
 {
     QJsonObject costs;
-    for (int count : {shortCount, longCount}) {
+    for (int count : counts) {
         costs[QString::number(count)] = Stats::summary(paintCosts(&form, [&](int step) {
             // The count is set back each time so that it never runs out.
             form.setRemainingCount(count + step);
@@ -72,7 +75,7 @@ QJsonObject labelCosts(const TForm1 &form)
     label.show();
     EventWait::untilPainted(&label);
     QJsonObject costs;
-    for (int count : {shortCount, longCount}) {
+    for (int count : counts) {
         costs[QString::number(count)] = Stats::summary(paintCosts(&label, [&](int step) {
             label.setText(QString::number(count + step));
         }));
@@ -96,15 +99,17 @@ struct Screen
 void addScreenFigures(Report &report, const QJsonObject &result, const Goal &medianGoal)
 {
     const QString size = result[QStringLiteral("size")].toString();
-    for (int count : {shortCount, longCount}) {
+    for (int count : counts) {
         const QString key = QString::number(count);
         const QJsonObject tick = result[QStringLiteral("tick")][key].toObject();
         const QJsonObject label = result[QStringLiteral("label")][key].toObject();
         const QString where = QStringLiteral("%1, count %2").arg(size, key);
-        report.add({QStringLiteral("Tick CPU median, ") + where, tick[QStringLiteral("median")].toDouble(qQNaN()),
-                    QStringLiteral("ms"), 3, medianGoal});
-        report.add({QStringLiteral("Tick CPU p99, ") + where, tick[QStringLiteral("p99")].toDouble(qQNaN()),
-                    QStringLiteral("ms"), 3});
+        const double median = tick[QStringLiteral("median")].toDouble(qQNaN());
+        const double p99 = tick[QStringLiteral("p99")].toDouble(qQNaN());
+        report.add({QStringLiteral("Tick CPU median, ") + where, median, QStringLiteral("ms"), 3, medianGoal});
+        report.add({QStringLiteral("Tick CPU p99, ") + where, p99, QStringLiteral("ms"), 3});
+        report.add({QStringLiteral("Tick CPU p99/median, ") + where, p99 / median, QString(), 2,
+                    Goal::atMost(2, QStringLiteral("<= 2"))});
         report.add({QStringLiteral("QLabel repaint median, ") + where, label[QStringLiteral("median")].toDouble(qQNaN()),
                     QStringLiteral("ms"), 3, Goal::none(), true});
     }
@@ -130,15 +135,15 @@ void benchTickCost(BenchContext &context)
     context.report.beginSection(QStringLiteral("2. Tick cost: CPU from tmr1Timer() through its repaint, %1 Ticks each")
                                     .arg(measuredPaints));
     context.report.addNote(QStringLiteral(
-        "CPU time of the whole process (Qt hands large fills to helper threads) from tmr1Timer() until its "
+        "CPU time of the whole process, all its threads, from tmr1Timer() until its "
         "repaint has been flushed. The count is set back before each Tick, alternating between two values so "
         "that the text changes as every second. Design size on the session's platform; larger sizes on an "
         "offscreen screen of that size with the window over all of it, which is what full screen amounts to "
         "for painting. Reference: a top-level QLabel of the window's size in the large number's font, showing "
         "the same texts."));
-    const QList<Screen> screens{{TForm1::designSize, false, Goal::below(1, QStringLiteral("< 1 ms"))},
+    const QList<Screen> screens{{TForm1::designSize, false, Goal::atMost(0.3, QStringLiteral("<= 0.3 ms"))},
                                 {QSize(1920, 1080), true, Goal::none()},
-                                {QSize(3840, 2160), true, Goal::below(5, QStringLiteral("< 5 ms"))}};
+                                {QSize(3840, 2160), true, Goal::atMost(1.5, QStringLiteral("<= 1.5 ms"))}};
     for (const Screen &screen : screens) {
         const QString size = sizeText(screen.size);
         announce(QStringLiteral("tick cost, ") + size);

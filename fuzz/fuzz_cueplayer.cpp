@@ -33,8 +33,6 @@ bool writeFile(const QString &path, const std::uint8_t *data, std::size_t size)
 // Reads as the sound output does: from the start, a block at a time.
 void decode(CueFile &cue)
 {
-    if (!cue.rewind())
-        return;
     std::vector<float> samples(std::size_t(framesPerRead) * std::size_t(std::max(cue.channels(), 1)));
     for (qsizetype decoded = 0; decoded < framesToDecode;) {
         const qsizetype frames = cue.read(samples.data(), framesPerRead);

@@ -1,62 +1,60 @@
 // SPDX-License-Identifier: MIT
 #include "audiooutput.h"
 
-#include "samplesource.h"
+#include "cuestream.h"
 
 #include <algorithm>
+#include <chrono>
 
 namespace {
 
-constexpr int framesPerRead = 1024;
-// SDL converts up to 8 channels, and the sizing of its resampler's buffers
-// overflows for the rates in the millions that a broken header may claim.
-constexpr int maxChannels = 8;
-constexpr int minSampleRate = 1000;
-constexpr int maxSampleRate = 768000;
+// Frames per pass of the device's thread; see bench/README.md for how it
+// was chosen.
+constexpr Uint16 deviceFrames = 512;
 
-bool isPlayable(const SampleSource &source)
+qint64 monotonicNs()
 {
-    return source.channels() >= 1 && source.channels() <= maxChannels
-           && source.sampleRate() >= minSampleRate && source.sampleRate() <= maxSampleRate;
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
 }
 
 } // namespace
 
 AudioOutput::~AudioOutput()
 {
+    release();
+}
+
+// Some of SDL's drivers keep a thread of their own while the subsystem is
+// up, listening to the sound server, so the subsystem goes with the device.
+void AudioOutput::release()
+{
     closeDevice();
     if (m_audioInitialised)
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    m_audioInitialised = false;
 }
 
-void AudioOutput::start(SampleSource *source)
+void AudioOutput::start(std::shared_ptr<CueStream> stream)
 {
     stop();
-    if (!isPlayable(*source) || !ensureDevice())
+    if (!stream || !ensureDevice())
         return;
-    StreamPointer stream = streamFor(*source);
-    if (!stream)
-        return;
-    std::vector<float> readBuffer(std::size_t(framesPerRead) * source->channels());
-
     SDL_LockAudioDevice(m_device);
-    m_source = source;
     m_stream.swap(stream);
-    m_readBuffer.swap(readBuffer);
-    m_sourceEnded = false;
+    m_soundStartedAt = 0;
     m_sounding = true;
     SDL_UnlockAudioDevice(m_device);
+    resume();
 }
 
 void AudioOutput::stop()
 {
     if (!m_device)
         return;
-    StreamPointer leftover;
+    std::shared_ptr<CueStream> leftover;
     SDL_LockAudioDevice(m_device);
-    m_source = nullptr;
     m_stream.swap(leftover);
-    m_sourceEnded = true;
     m_sounding = false;
     SDL_UnlockAudioDevice(m_device);
 }
@@ -66,9 +64,36 @@ bool AudioOutput::isSounding() const
     return m_sounding && m_device && SDL_GetAudioDeviceStatus(m_device) == SDL_AUDIO_PLAYING;
 }
 
+// The thread blocks on the lock at the start of its next pass, right
+// before it would ask for samples, so resuming sounds without delay.
+void AudioOutput::park()
+{
+    if (m_device && !m_parked) {
+        SDL_LockAudioDevice(m_device);
+        m_parked = true;
+    }
+}
+
+bool AudioOutput::prepare()
+{
+    if (m_device || !ensureDevice())
+        return false;
+    park();
+    return true;
+}
+
+void AudioOutput::resume()
+{
+    if (m_parked) {
+        m_parked = false;
+        SDL_UnlockAudioDevice(m_device);
+    }
+}
+
 // A device that went away stays stopped for good, so it is replaced. After
-// a failed start the output stays silent rather than probe again on every
-// cue, which costs time and fills the terminal with driver complaints.
+// a failed start the output stays silent until told to retry, rather than
+// probe again on every cue, which costs time and fills the terminal with
+// driver complaints.
 bool AudioOutput::ensureDevice()
 {
     if (m_device && SDL_GetAudioDeviceStatus(m_device) == SDL_AUDIO_STOPPED)
@@ -81,6 +106,11 @@ bool AudioOutput::ensureDevice()
     return m_device != 0;
 }
 
+void AudioOutput::retryDevice()
+{
+    m_unavailable = false;
+}
+
 bool AudioOutput::initAudio()
 {
     if (!m_audioInitialised) {
@@ -91,63 +121,61 @@ bool AudioOutput::initAudio()
     return m_audioInitialised;
 }
 
+// The format is fixed, SDL converting where the hardware differs, so cue
+// streams can be converted before the device is open.
 void AudioOutput::openDevice()
 {
     SDL_AudioSpec wanted{};
-    wanted.freq = 48000;
+    wanted.freq = DeviceFormat::sampleRate;
     wanted.format = AUDIO_F32SYS;
-    wanted.channels = 2;
-    wanted.samples = 1024;
+    wanted.channels = DeviceFormat::channels;
+    wanted.samples = deviceFrames;
     wanted.callback = &AudioOutput::feedDevice;
     wanted.userdata = this;
-    m_device = SDL_OpenAudioDevice(nullptr, 0, &wanted, &m_deviceSpec, SDL_AUDIO_ALLOW_ANY_CHANGE);
+    m_device = SDL_OpenAudioDevice(nullptr, 0, &wanted, &m_deviceSpec, 0);
     if (m_device)
         SDL_PauseAudioDevice(m_device, 0);
 }
 
 void AudioOutput::closeDevice()
 {
+    resume();
     if (m_device)
         SDL_CloseAudioDevice(m_device);
     m_device = 0;
-    m_source = nullptr;
     m_stream.reset();
-    m_sourceEnded = true;
     m_sounding = false;
 }
 
-AudioOutput::StreamPointer AudioOutput::streamFor(const SampleSource &source) const
+void AudioOutput::setEndNotifier(std::function<void()> notifier)
 {
-    return StreamPointer(SDL_NewAudioStream(AUDIO_F32SYS, Uint8(source.channels()),
-                                            source.sampleRate(), m_deviceSpec.format,
-                                            m_deviceSpec.channels, m_deviceSpec.freq));
+    m_endNotifier = std::move(notifier);
+}
+
+qint64 AudioOutput::soundStartedAt() const
+{
+    return m_soundStartedAt;
+}
+
+double AudioOutput::bufferMs() const
+{
+    return m_device ? 1000.0 * m_deviceSpec.samples / m_deviceSpec.freq : 0.0;
 }
 
 // Runs on SDL's audio thread with the device lock held.
 void SDLCALL AudioOutput::feedDevice(void *output, Uint8 *data, int length)
 {
-    auto *self = static_cast<AudioOutput *>(output);
-    const int filled = self->m_source ? self->fill(data, length) : 0;
-    SDL_memset(data + filled, self->m_deviceSpec.silence, std::size_t(length - filled));
+    static_cast<AudioOutput *>(output)->fill(reinterpret_cast<float *>(data), length / qsizetype(sizeof(float)));
 }
 
-int AudioOutput::fill(Uint8 *data, int length)
+void AudioOutput::fill(float *samples, qsizetype count)
 {
-    while (!m_sourceEnded && SDL_AudioStreamAvailable(m_stream.get()) < length)
-        pullFromSource();
-    const int filled = std::max(SDL_AudioStreamGet(m_stream.get(), data, length), 0);
-    if (m_sourceEnded && SDL_AudioStreamAvailable(m_stream.get()) == 0)
-        m_sounding = false;
-    return filled;
-}
-
-void AudioOutput::pullFromSource()
-{
-    const int channels = m_source->channels();
-    const qsizetype frames = m_source->read(m_readBuffer.data(), framesPerRead);
-    const int bytes = int(frames * channels * qsizetype(sizeof(float)));
-    if (frames <= 0 || SDL_AudioStreamPut(m_stream.get(), m_readBuffer.data(), bytes) != 0) {
-        m_sourceEnded = true;
-        SDL_AudioStreamFlush(m_stream.get());
-    }
+    const qsizetype filled = m_stream ? m_stream->take(samples, count) : 0;
+    std::fill(samples + filled, samples + count, 0.0f);
+    if (!m_stream)
+        return;
+    if (m_soundStartedAt == 0 && std::any_of(samples, samples + filled, [](float sample) { return sample != 0; }))
+        m_soundStartedAt = monotonicNs();
+    if (m_stream->isDrained() && m_sounding.exchange(false) && m_endNotifier)
+        m_endNotifier();
 }

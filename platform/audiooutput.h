@@ -1,18 +1,22 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <QtGlobal>
+
 #include <SDL.h>
 
 #include <atomic>
+#include <functional>
 #include <memory>
-#include <vector>
 
-class SampleSource;
+class CueStream;
 
-// The sound device, opened on first use and kept for later sounds. Samples
-// are pulled from one source at a time on SDL's audio thread and converted
-// to whatever the device takes. Without a working device everything here
-// quietly does nothing.
+// The sound device, opened on first use and kept for later sounds. The
+// audio thread only copies what a cue stream has ready; it never reads or
+// decodes. Between cues the device is parked: SDL keeps its thread cycling
+// through silence while a device is open, so the output holds the device's
+// lock instead, which stops that thread until the next cue releases it at
+// once. Without a working device everything here quietly does nothing.
 class AudioOutput
 {
 public:
@@ -22,40 +26,49 @@ public:
     AudioOutput(const AudioOutput &) = delete;
     AudioOutput &operator=(const AudioOutput &) = delete;
 
-    // Replaces whatever is sounding with the source, from where it stands.
-    void start(SampleSource *source);
-    // Once this returns the audio thread no longer touches the source.
+    // Replaces whatever is sounding with the stream, from where it stands.
+    void start(std::shared_ptr<CueStream> stream);
+    // Once this returns the audio thread no longer touches the stream.
     void stop();
     bool isSounding() const;
-    // Closes the device, whose thread would otherwise keep waking to play
-    // silence; the next start opens it again.
+    // Stops the device's thread until the next start.
+    void park();
+    // Opens the device ahead of a cue, parked; true when it opened it now.
+    bool prepare();
+    // Lets the device go; the next start opens one again.
     void closeDevice();
+    // Lets the device and the sound system go, so nothing of them runs.
+    void release();
+    // After a failed start of the device, the next start tries once more.
+    void retryDevice();
+
+    // Called on the audio thread when the last sample of a stream has gone
+    // to the device.
+    void setEndNotifier(std::function<void()> notifier);
+    // When the first sample of the last started stream that is not silence
+    // left for the device, in nanoseconds of the monotonic clock; 0 until then.
+    qint64 soundStartedAt() const;
+    // What one pass of the device's thread hands over, as time.
+    double bufferMs() const;
 
 private:
-    struct StreamDeleter
-    {
-        void operator()(SDL_AudioStream *stream) const { SDL_FreeAudioStream(stream); }
-    };
-    using StreamPointer = std::unique_ptr<SDL_AudioStream, StreamDeleter>;
-
     bool ensureDevice();
     bool initAudio();
     void openDevice();
-    StreamPointer streamFor(const SampleSource &source) const;
+    void resume();
 
     static void SDLCALL feedDevice(void *output, Uint8 *data, int length);
-    int fill(Uint8 *data, int length);
-    void pullFromSource();
+    void fill(float *samples, qsizetype count);
 
     bool m_audioInitialised = false;
     bool m_unavailable = false;
+    bool m_parked = false;
     SDL_AudioDeviceID m_device = 0;
     SDL_AudioSpec m_deviceSpec{};
+    std::function<void()> m_endNotifier;
 
     // Shared with the audio thread; changed only under the device lock.
-    SampleSource *m_source = nullptr;
-    StreamPointer m_stream;
-    std::vector<float> m_readBuffer;
-    bool m_sourceEnded = true;
+    std::shared_ptr<CueStream> m_stream;
     std::atomic<bool> m_sounding = false;
+    std::atomic<qint64> m_soundStartedAt = 0;
 };

@@ -11,23 +11,30 @@ QString libsndfileText(int code)
     return text && *text ? QString::fromUtf8(text) : QStringLiteral("Unknown error code");
 }
 
+// libsndfile's own classes of what it found in a file's contents; its
+// system error and its more specific codes (some of which stand for a
+// failed read or allocation) are not.
+bool isContentsFailure(int code)
+{
+    return code == SF_ERR_UNRECOGNISED_FORMAT || code == SF_ERR_MALFORMED_FILE || code == SF_ERR_UNSUPPORTED_ENCODING;
+}
+
 } // namespace
 
 CueFile::CueFile(const QString &path)
 {
+    // The system's refusals leave as they are, never to be remembered.
     m_file = openRegularSoundFile(path, &m_info);
-    if (!m_file)
-        throw openFailure(path, libsndfileText(sf_error(nullptr)));
+    if (!m_file) {
+        const int code = sf_error(nullptr);
+        throw CueOpenError(openFailure(path, libsndfileText(code)).message(),
+                           isContentsFailure(code) ? fileIdentity(path) : QByteArray());
+    }
 }
 
 CueFile::~CueFile()
 {
     sf_close(m_file);
-}
-
-bool CueFile::rewind()
-{
-    return sf_seek(m_file, 0, SEEK_SET) == 0;
 }
 
 int CueFile::channels() const

@@ -45,7 +45,9 @@ QByteArray fileIdentity(const QString &path)
     struct stat status;
     if (::stat(QFile::encodeName(path).constData(), &status) != 0)
         return {};
+    const auto time = [](const timespec &at) {
+        return QByteArray::number(qint64(at.tv_sec)) + '.' + QByteArray::number(qint64(at.tv_nsec));
+    };
     return QByteArray::number(quint64(status.st_dev)) + ':' + QByteArray::number(quint64(status.st_ino)) + ':'
-           + QByteArray::number(qint64(status.st_size)) + ':' + QByteArray::number(qint64(status.st_mtim.tv_sec))
-           + '.' + QByteArray::number(qint64(status.st_mtim.tv_nsec));
+           + QByteArray::number(qint64(status.st_size)) + ':' + time(status.st_mtim) + ':' + time(status.st_ctim);
 }

@@ -16,8 +16,8 @@
 SNDFILE *openRegularSoundFile(const QString &path, SF_INFO *info);
 
 // The same bytes for a file that nobody has touched: its volume, file
-// number, size and modification time. Empty when the path names nothing,
-// or on Windows a file that cannot be opened for reading now.
+// number, size, and modification and status change times, so a change of
+// its permissions counts too. Empty when the path names nothing.
 QByteArray fileIdentity(const QString &path);
 
 // The path comes first so that the box says which of the cues failed.

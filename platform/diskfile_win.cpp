@@ -77,20 +77,21 @@ QByteArray fileIdentity(const QString &path)
     const std::wstring native = nativePath(path);
     if (namesDevice(native))
         return {};
-    // Asked for reading as the cue is opened: a file another program holds
-    // unshared has no identity, so that it is tried again once let go,
-    // unchanged as it then is.
-    const HANDLE handle = CreateFileW(native.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                      OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    const HANDLE handle = CreateFileW(native.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (handle == INVALID_HANDLE_VALUE)
         return {};
     const HandleCloser closer{handle};
     BY_HANDLE_FILE_INFORMATION status;
-    if (!GetFileInformationByHandle(handle, &status))
+    // The change time moves with the file's attributes and security too.
+    FILE_BASIC_INFO times;
+    if (!GetFileInformationByHandle(handle, &status)
+        || !GetFileInformationByHandleEx(handle, FileBasicInfo, &times, sizeof times))
         return {};
     const auto join = [](DWORD high, DWORD low) { return QByteArray::number((quint64(high) << 32) | low); };
     return QByteArray::number(quint64(status.dwVolumeSerialNumber)) + ':'
            + join(status.nFileIndexHigh, status.nFileIndexLow) + ':'
            + join(status.nFileSizeHigh, status.nFileSizeLow) + ':'
-           + join(status.ftLastWriteTime.dwHighDateTime, status.ftLastWriteTime.dwLowDateTime);
+           + join(status.ftLastWriteTime.dwHighDateTime, status.ftLastWriteTime.dwLowDateTime) + ':'
+           + QByteArray::number(qint64(times.ChangeTime.QuadPart));
 }

@@ -29,9 +29,23 @@ void DisplayLabel::setText(const QString &text)
 {
     if (text == m_text)
         return;
-    const QRectF before = inkRect();
+    const QList<GlyphOrigin> before = glyphOrigins();
     m_text = text;
-    update(withMargin(before.united(inkRect())));
+    const QList<GlyphOrigin> after = glyphOrigins();
+    // A character drawn at the same place as before needs no repaint: a
+    // count of the same length mostly changes its last digit only.
+    QRegion changed;
+    for (qsizetype i = 0; i < qMax(before.size(), after.size()); ++i) {
+        const bool kept = i < before.size() && i < after.size() && before[i].character == after[i].character
+                          && before[i].origin == after[i].origin;
+        if (kept)
+            continue;
+        if (i < before.size())
+            changed += withMargin(m_glyphs.inkRect(before[i].character).translated(before[i].origin));
+        if (i < after.size())
+            changed += withMargin(m_glyphs.inkRect(after[i].character).translated(after[i].origin));
+    }
+    update(changed);
 }
 
 void DisplayLabel::changeEvent(QEvent *event)
@@ -69,8 +83,29 @@ QRectF DisplayLabel::inkRect() const
     return m_glyphs.inkRect(m_text).translated(textOrigin());
 }
 
+QList<DisplayLabel::GlyphOrigin> DisplayLabel::glyphOrigins() const
+{
+    const QPointF start = textOrigin();
+    // As QFixed::fromReal: toward zero, in 1/64 pixel.
+    qreal pen = std::trunc(start.x() * 64) / 64;
+    QList<GlyphOrigin> origins;
+    origins.reserve(m_text.size());
+    for (QChar character : m_text) {
+        origins.append({character, QPointF(pen, start.y())});
+        pen += m_glyphs.advance(character);
+    }
+    return origins;
+}
+
+void DisplayLabel::paintLayer(QPainter &painter) const
+{
+    painter.setFont(font());
+    painter.setPen(colour());
+    painter.drawText(textOrigin(), m_text);
+}
+
 void DisplayLabel::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    m_glyphs.draw(painter, textOrigin(), m_text, palette().color(QPalette::WindowText));
+    paintLayer(painter);
 }

@@ -9,7 +9,8 @@
 // top, clipped to its bounds. The font's line box is scaled into the
 // character height (the font's pixel size), so a font with tall ascenders
 // still puts its digits inside a label that is one character height high.
-// Without a background of its own it is transparent.
+// Without a background of its own it is transparent. Inside a DisplayArea
+// the area draws it, in one pass with its siblings.
 class DisplayLabel : public QWidget
 {
     Q_OBJECT
@@ -19,8 +20,9 @@ public:
     explicit DisplayLabel(const QString &text, QWidget *parent = nullptr);
 
     QString text() const { return m_text; }
-    // Repaints only where the old or the new text has ink: a new count every
-    // second then costs its digits, not the whole display beneath them.
+    // Repaints only where the old or the new text has ink, and there only
+    // the characters that changed: a new count every second then costs its
+    // changed digits, not the whole display beneath them.
     void setText(const QString &text);
 
     // One line of text, one character height high.
@@ -30,6 +32,19 @@ public:
     qreal baseline() const;
     // Where the text's ink lies, in the label's coordinates.
     QRectF inkRect() const;
+    QColor colour() const { return palette().color(QPalette::WindowText); }
+
+    struct GlyphOrigin
+    {
+        QChar character;
+        QPointF origin;   // on the baseline, in the label's coordinates
+    };
+    // Where drawing the text puts each of its characters: Qt places the text
+    // on 1/64 pixel and each character after the advances before it.
+    QList<GlyphOrigin> glyphOrigins() const;
+
+    // Draws the text with QPainter, in the label's coordinates.
+    void paintLayer(QPainter &painter) const;
 
 protected:
     void changeEvent(QEvent *event) override;

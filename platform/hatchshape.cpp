@@ -13,6 +13,11 @@ HatchShape::HatchShape(const QBrush &brush, const QPen &pen, QWidget *parent)
 void HatchShape::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
+    paintLayer(painter);
+}
+
+void HatchShape::paintLayer(QPainter &painter) const
+{
     painter.setBackgroundMode(Qt::TransparentMode);
     painter.fillRect(rect(), m_brush);
     if (m_pen.style() != Qt::NoPen) {

@@ -17,6 +17,9 @@ public:
     QBrush brush() const { return m_brush; }
     QPen pen() const { return m_pen; }
 
+    // Draws the shape with QPainter, in its own coordinates.
+    void paintLayer(QPainter &painter) const;
+
 protected:
     void paintEvent(QPaintEvent *event) override;
 

@@ -13,7 +13,8 @@ public:
     virtual int channels() const = 0;
     virtual int sampleRate() const = 0;
 
-    // Fills up to frameCount frames and returns how many it filled; 0 means
-    // the end (or a read error, which ends the sound just the same).
+    // Fills up to frameCount frames and returns how many it filled; fewer
+    // than asked means the end (or a read error, which ends the sound just
+    // the same). Runs on a reader thread, never on the audio thread.
     virtual qsizetype read(float *samples, qsizetype frameCount) = 0;
 };

@@ -30,7 +30,7 @@ constexpr int replyTimeoutMs = 2000;
 } // namespace
 
 ScreenSaverInhibitor::ScreenSaverInhibitor(QObject *parent)
-    : ScreenSaverInhibitor(QDBusConnection::sessionBus(), parent)
+    : QObject(parent)
 {
 }
 
@@ -69,6 +69,9 @@ void ScreenSaverInhibitor::release()
 
 void ScreenSaverInhibitor::ask(Service service)
 {
+    // Connecting starts Qt's D-Bus thread, which start-up can do without.
+    if (m_busName.isEmpty())
+        m_busName = QDBusConnection::sessionBus().name();
     const QDBusConnection bus(m_busName);
     if (!bus.isConnected())
         return;

@@ -20,7 +20,7 @@ class ScreenSaverInhibitor : public QObject
     Q_OBJECT
 
 public:
-    // On the session bus.
+    // On the session bus, connected when first asked.
     explicit ScreenSaverInhibitor(QObject *parent = nullptr);
 #ifndef Q_OS_WIN
     explicit ScreenSaverInhibitor(const QDBusConnection &bus, QObject *parent = nullptr);
@@ -52,7 +52,7 @@ private:
     static std::optional<Hold> holdFrom(Service service, const QDBusPendingCall &reply);
     static void end(const QDBusConnection &bus, const Hold &hold);
 
-    QString m_busName;
+    QString m_busName;   // empty for the session bus until first asked
     QString m_reason;
     bool m_wanted = false;
     bool m_awaitingReply = false;

@@ -1,6 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "apperror.h"
+#include "blockingsource.h"
+#include "cuefile.h"
 #include "cueplayer.h"
+#include "diskfile.h"
+#include "hangguard.h"
 #include "memoryinuse.h"
 
 #include <QDir>
@@ -16,17 +20,18 @@
 
 #ifndef Q_OS_WIN
 #include <signal.h>
+#include <sys/fsuid.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
 
 #include <algorithm>
 #include <cmath>
-#include <condition_variable>
 #include <functional>
-#include <mutex>
 #include <numbers>
-#include <thread>
+#include <optional>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -108,40 +113,60 @@ qsizetype nonZeroBytes(const QByteArray &bytes)
     return std::count_if(bytes.begin(), bytes.end(), [](char byte) { return byte != 0; });
 }
 
-// Turns an open() that blocks into a failed run instead of a hung one.
-class HangGuard
+#ifdef Q_OS_WIN
+// Windows has no Unix modes for root to pass over.
+struct AsOrdinaryUser
+{
+    AsOrdinaryUser() {}
+};
+#else
+// Meets file permissions as an ordinary user does: root reads any file
+// whatever its mode, so for the while this thread checks them as nobody.
+class AsOrdinaryUser
 {
 public:
-    explicit HangGuard(const QString &what)
-        : m_what(what.toLocal8Bit())
-        , m_watcher([this] { watch(); })
+    AsOrdinaryUser()
+        : m_asRoot(::geteuid() == 0)
     {
-    }
-
-    ~HangGuard()
-    {
-        {
-            std::lock_guard lock(m_mutex);
-            m_done = true;
+        if (m_asRoot) {
+            ::setfsgid(nobody);
+            ::setfsuid(nobody);
         }
-        m_finished.notify_one();
-        m_watcher.join();
+    }
+    ~AsOrdinaryUser()
+    {
+        if (m_asRoot) {
+            ::setfsuid(0);
+            ::setfsgid(0);
+        }
     }
 
 private:
-    void watch()
-    {
-        std::unique_lock lock(m_mutex);
-        if (!m_finished.wait_for(lock, std::chrono::seconds(10), [this] { return m_done; }))
-            qFatal("open() of %s blocked", m_what.constData());
-    }
-
-    QByteArray m_what;
-    std::mutex m_mutex;
-    std::condition_variable m_finished;
-    bool m_done = false;
-    std::thread m_watcher;
+    static constexpr uid_t nobody = 65534;
+    bool m_asRoot;
 };
+
+// Lowers the process's limit of descriptors so that the next one cannot
+// be had, until lifted again.
+class DescriptorShortage
+{
+public:
+    DescriptorShortage()
+    {
+        ::getrlimit(RLIMIT_NOFILE, &m_limit);
+        const int lowestFree = ::dup(0);
+        ::close(lowestFree);
+        rlimit lowered = m_limit;
+        lowered.rlim_cur = rlim_t(lowestFree);
+        ::setrlimit(RLIMIT_NOFILE, &lowered);
+    }
+    ~DescriptorShortage() { lift(); }
+    void lift() { ::setrlimit(RLIMIT_NOFILE, &m_limit); }
+
+private:
+    rlimit m_limit{};
+};
+#endif
 
 } // namespace
 
@@ -169,6 +194,12 @@ private slots:
     void leavesSignalHandlersAlone();
     void releasesDeviceWhenQuiet();
     void retriesFileOnceChanged();
+    void remembersOnlyContentsFailures_data();
+    void remembersOnlyContentsFailures();
+    void playsOncePassingFaultEnds_data();
+    void playsOncePassingFaultEnds();
+    void triesDeviceAgainWhenAsked();
+    void neverWaitsForBlockedRead();
 
 private:
     QByteArray diskOutputOf(const QString &cuePath, int plays);
@@ -182,6 +213,9 @@ private:
 void TestCuePlayer::initTestCase()
 {
     QVERIFY(m_dir.isValid());
+    // Ordinary users must reach the files in it.
+    QVERIFY(QFile::setPermissions(m_dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
+                                                    | QFile::ReadOther | QFile::ExeOther));
     if (qEnvironmentVariableIsEmpty("SDL_AUDIODRIVER"))
         qputenv("SDL_AUDIODRIVER", "dummy");
     m_audioDriver = qgetenv("SDL_AUDIODRIVER");
@@ -372,15 +406,12 @@ void TestCuePlayer::rejectsBadFile()
 {
     QFETCH(QString, path);
     QFETCH(QString, reason);
-#ifndef Q_OS_WIN
-    if (qstrcmp(QTest::currentDataTag(), "unreadable") == 0 && ::geteuid() == 0)
-        QSKIP("root reads a file whatever its mode");
-#endif
     CuePlayer player;
     player.setFileName(path);
     QString message;
     {
-        HangGuard guard(path);
+        const AsOrdinaryUser user;
+        HangGuard guard(QStringLiteral("open() of ") + path);
         try {
             player.open();
         } catch (const AppError &error) {
@@ -551,6 +582,160 @@ void TestCuePlayer::retriesFileOnceChanged()
     QVERIFY(QFile::copy(m_shortCue, cue));
     player.open();
     QVERIFY(player.isOpen());
+}
+
+void TestCuePlayer::remembersOnlyContentsFailures_data()
+{
+    QTest::addColumn<QByteArray>("contents");
+    QTest::addColumn<bool>("touched");
+    QTest::addColumn<int>("opens");
+
+    // The decoder's verdict on contents holds while the file stays as it
+    // was; a chmod changes only the status change time.
+    QTest::newRow("refused contents, untouched") << QByteArray("not a sound") << false << 1;
+#ifndef Q_OS_WIN
+    QTest::newRow("refused contents, mode set again") << QByteArray("not a sound") << true << 2;
+#endif
+    // What the system reports is never remembered.
+    QTest::newRow("missing file") << QByteArray() << false << 2;
+}
+
+void TestCuePlayer::remembersOnlyContentsFailures()
+{
+    QFETCH(QByteArray, contents);
+    QFETCH(bool, touched);
+    QFETCH(int, opens);
+    const QString cue = m_dir.filePath("remembered.wav");
+    QFile::remove(cue);
+    if (!contents.isEmpty()) {
+        QFile file(cue);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(contents) == contents.size());
+    }
+    CuePlayer player;
+    player.setFileName(cue);
+    int opened = 0;
+    player.setSourceOpener([&opened](const QString &path) {
+        ++opened;
+        return std::make_unique<CueFile>(path);
+    });
+
+    QVERIFY_THROWS_EXCEPTION(AppError, player.open());
+#ifndef Q_OS_WIN
+    if (touched) {
+        // The kernel's clock for file times is coarse: set the mode until it ticks.
+        const QByteArray before = fileIdentity(cue);
+        QVERIFY(QTest::qWaitFor([&] {
+            ::chmod(QFile::encodeName(cue).constData(), 0644);
+            return fileIdentity(cue) != before;
+        }));
+    }
+#endif
+    QVERIFY_THROWS_EXCEPTION(AppError, player.open());
+    QCOMPARE(opened, opens);
+}
+
+void TestCuePlayer::playsOncePassingFaultEnds_data()
+{
+    QTest::addColumn<bool>("permissions");
+    QTest::addColumn<int>("error");
+
+    QTest::newRow("unreadable, then chmod 644") << true << EACCES;
+    QTest::newRow("out of descriptors, then some closed") << false << EMFILE;
+}
+
+// The fault is seen on a few Ticks, and the first cue after it is fixed plays.
+void TestCuePlayer::playsOncePassingFaultEnds()
+{
+#ifdef Q_OS_WIN
+    QSKIP("Unix modes and descriptor limits; tst_cuefile_win has a file another process lets go");
+#else
+    QFETCH(bool, permissions);
+    QFETCH(int, error);
+    const QString cue = m_dir.filePath("fixed.wav");
+    QFile::remove(cue);
+    QVERIFY(writeWav(cue, 0.2));
+    const QByteArray nativeCue = QFile::encodeName(cue);
+    QCOMPARE(::chmod(nativeCue.constData(), permissions ? 0 : 0644), 0);
+    CuePlayer player;
+    player.setFileName(cue);
+    QStringList messages;
+    std::optional<DescriptorShortage> shortage;
+    if (!permissions)
+        shortage.emplace();
+    for (int tick = 0; tick < 3; ++tick) {
+        try {
+            const AsOrdinaryUser user;
+            player.open();
+        } catch (const AppError &failure) {
+            messages.append(failure.message());
+        }
+    }
+    if (permissions)
+        QCOMPARE(::chmod(nativeCue.constData(), 0644), 0);
+    else
+        shortage->lift();
+    {
+        const AsOrdinaryUser user;
+        QVERIFY_THROWS_NO_EXCEPTION(player.open());
+    }
+    QCOMPARE(messages, QStringList(3, QStringLiteral("'%1': %2").arg(cue, systemError(error))));
+    player.play();
+    QTRY_VERIFY(player.soundStartedAt() != 0);
+#endif
+}
+
+void TestCuePlayer::triesDeviceAgainWhenAsked()
+{
+    qputenv("SDL_AUDIODRIVER", "none-such");
+    CuePlayer player;
+    player.setFileName(m_shortCue);
+    player.open();
+    player.play();
+    QVERIFY(!player.isSounding());
+
+    // A device that has come up since is not looked for at every cue.
+    qputenv("SDL_AUDIODRIVER", m_audioDriver);
+    player.play();
+    QVERIFY(!player.isSounding());
+
+    player.retryDevice();
+    player.play();
+    QVERIFY(player.isSounding());
+    QTRY_VERIFY(player.soundStartedAt() != 0);
+}
+
+// A read that hangs, as on a stalled USB stick, holds up neither closing
+// nor the next cue, and its first samples sound all the same.
+void TestCuePlayer::neverWaitsForBlockedRead()
+{
+    const auto gate = std::make_shared<ReadGate>();
+    CuePlayer player;
+    player.setFileName(m_longCue);
+    bool first = true;
+    player.setSourceOpener([&](const QString &path) -> std::unique_ptr<SampleSource> {
+        if (std::exchange(first, false))
+            return std::make_unique<BlockingSource>(gate);
+        return std::make_unique<CueFile>(path);
+    });
+    {
+        HangGuard guard(QStringLiteral("the player, behind a blocked read,"));
+        player.open();
+        player.play();
+        QTRY_VERIFY(gate->isHoldingRead());
+        QTRY_VERIFY(player.soundStartedAt() != 0);
+
+        player.close();
+        QVERIFY(!player.isSounding());
+        QVERIFY(gate->isHoldingRead());
+        player.open();
+        player.play();
+        QVERIFY(player.isSounding());
+        QVERIFY(gate->isHoldingRead());
+        QVERIFY(!gate->sourceGone());
+    }
+    // Once the read returns, the reader lets the source go by itself.
+    gate->open();
+    QTRY_VERIFY(gate->sourceGone());
 }
 
 void TestCuePlayer::silentWithoutAudioDevice()

@@ -94,9 +94,13 @@ void TestForm1::windowDesign()
     QCOMPARE(outer.left(), qMax(0, (screen.width() - outer.width()) / 2));
     QCOMPARE(outer.top(), qMax(0, (screen.height() - outer.height()) / 2));
 
-    QList<QSize> sizes = form->windowIcon().availableSizes();
-    std::sort(sizes.begin(), sizes.end(), [](QSize a, QSize b) { return a.width() < b.width(); });
-    QCOMPARE(sizes, (QList<QSize>{{16, 16}, {24, 24}, {32, 32}, {48, 48}, {64, 64}, {96, 96}, {128, 128}}));
+    const auto iconSizes = [this] {
+        QList<QSize> sizes = form->windowIcon().availableSizes();
+        std::sort(sizes.begin(), sizes.end(), [](QSize a, QSize b) { return a.width() < b.width(); });
+        return sizes;
+    };
+    // The icon follows the first frame.
+    QTRY_COMPARE(iconSizes(), (QList<QSize>{{16, 16}, {24, 24}, {32, 32}, {48, 48}, {64, 64}, {96, 96}, {128, 128}}));
     QVERIFY(form->windowIcon().pixmap(QSize(32, 32)).toImage().hasAlphaChannel());
 }
 

@@ -18,7 +18,10 @@
 #include <QSignalBlocker>
 #include <QTimer>
 
+#include <sndfile.h>
+
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -61,7 +64,27 @@ QStringList cuesOfTick(int count)
     return {QStringLiteral("2.wav"), QStringLiteral("3.wav")};
 }
 
+enum class Cues { Present, Missing, BrokenOgg };
+
+// An Ogg Vorbis tone cut inside the codec's set-up header, as an
+// interrupted download leaves it.
+bool writeBrokenOgg(const QString &path)
+{
+    SF_INFO info{};
+    info.format = SF_FORMAT_OGG | SF_FORMAT_VORBIS;
+    info.samplerate = 44100;
+    info.channels = 1;
+    SNDFILE *file = sf_open(QFile::encodeName(path).constData(), SFM_WRITE, &info);
+    if (!file)
+        return false;
+    const std::vector<float> silence(4410);
+    sf_writef_float(file, silence.data(), sf_count_t(silence.size()));
+    return sf_close(file) == 0 && QFile::resize(path, 200);
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(Cues)
 
 class TestSoak : public QObject, private FormFixture
 {
@@ -93,18 +116,24 @@ void TestSoak::cleanup()
 
 void TestSoak::wholeDay_data()
 {
-    QTest::addColumn<bool>("cuesPresent");
-    QTest::newRow("cues present") << true;
-    QTest::newRow("every cue missing") << false;
+    QTest::addColumn<Cues>("kind");
+    QTest::newRow("cues present") << Cues::Present;
+    QTest::newRow("every cue missing") << Cues::Missing;
+    // libsndfile leaks on a failed open of these, so the player must not
+    // decode them again at every Tick.
+    QTest::newRow("every cue a broken Ogg Vorbis file") << Cues::BrokenOgg;
 }
 
 void TestSoak::wholeDay()
 {
-    QFETCH(bool, cuesPresent);
+    QFETCH(Cues, kind);
+    const bool cuesPresent = kind == Cues::Present;
     const QStringList cueNames{"1.wav", "2.wav", "3.wav"};
-    if (!cuesPresent) {
-        for (const QString &name : cueNames)
+    for (const QString &name : cueNames) {
+        if (kind == Cues::Missing)
             QVERIFY(QFile::remove(cues->filePath(name)));
+        else if (kind == Cues::BrokenOgg)
+            QVERIFY(writeBrokenOgg(cues->filePath(name)));
     }
     const int seconds = soakSeconds();
     form->rb1->setChecked(true);

@@ -6,10 +6,14 @@
 #include "applicationtestmain.h"
 #include "apperror.h"
 #include "appsetup.h"
+#include "blockingsource.h"
 #include "controlstate.h"
+#include "cuefile.h"
 #include "cueplayer.h"
+#include "cuerule.h"
 #include "errorbox.h"
 #include "formfixture.h"
+#include "hangguard.h"
 
 #include <QDir>
 #include <QFile>
@@ -22,6 +26,7 @@
 #endif
 
 #include <memory>
+#include <utility>
 
 class TestTickCues : public QObject, private FormFixture
 {
@@ -37,20 +42,28 @@ private slots:
     void repeatingFailureShowsOneBox();
     void stopLeavesSoundingCueAlone();
     void longEndCueIsCutOffByNextCountdown();
+    void deviceIsTriedAgainAtStart_data();
+    void deviceIsTriedAgainAtStart();
+    void blockedReadHoldsUpNothing();
+    void deviceIsReadyForFirstCue();
 
 private:
     void startCountdown(int seconds);
     QString cuePath(const QString &name) const { return cues->filePath(name); }
+
+    QByteArray m_audioDriver;
 };
 
 void TestTickCues::init()
 {
+    m_audioDriver = qgetenv("SDL_AUDIODRIVER");
     QVERIFY(setUpForm());
 }
 
 void TestTickCues::cleanup()
 {
     tearDownForm();
+    qputenv("SDL_AUDIODRIVER", m_audioDriver);
 }
 
 void TestTickCues::startCountdown(int seconds)
@@ -178,6 +191,91 @@ void TestTickCues::longEndCueIsCutOffByNextCountdown()
     QCOMPARE(form->mp1->fileName(), cuePath("1.wav"));
     // The 50 ms tick replaced the 5 s end cue, so the sound soon ends.
     QTRY_VERIFY(!form->mp1->isSounding());
+}
+
+void TestTickCues::deviceIsTriedAgainAtStart_data()
+{
+    QTest::addColumn<bool>("fromOptions");
+    QTest::newRow("F1") << false;
+    QTest::newRow("options panel's OK") << true;
+}
+
+// A sound server that comes up after the timer is used from the next
+// Start on, and not looked for at every Tick before that.
+void TestTickCues::deviceIsTriedAgainAtStart()
+{
+    QFETCH(bool, fromOptions);
+    qputenv("SDL_AUDIODRIVER", "none-such");
+    form->rb1->setChecked(true);
+    startCountdown(30);
+    form->tmr1Timer();
+    QVERIFY(form->mp1->isOpen());
+    QVERIFY(!form->mp1->isSounding());
+
+    qputenv("SDL_AUDIODRIVER", m_audioDriver);
+    form->tmr1Timer();
+    QVERIFY(!form->mp1->isSounding());
+
+    if (fromOptions) {
+        QTest::keyClick(form.get(), Qt::Key_F3);
+        QVERIFY(form->pnl2->isVisible());
+        form->Button2->click();
+    } else {
+        QTest::keyClick(form.get(), Qt::Key_F1);
+    }
+    form->tmr1Timer();
+    QVERIFY(form->mp1->isSounding());
+    QTRY_VERIFY(form->mp1->soundStartedAt() != 0);
+    QVERIFY(visibleMessageBoxes().isEmpty());
+}
+
+// The tick cue's file hangs in a read, as on a stalled USB stick: closing
+// it, playing another cue and the next Tick all go on meanwhile.
+void TestTickCues::blockedReadHoldsUpNothing()
+{
+    const auto gate = std::make_shared<ReadGate>();
+    bool first = true;
+    form->mp1->setSourceOpener([&](const QString &path) -> std::unique_ptr<SampleSource> {
+        if (std::exchange(first, false))
+            return std::make_unique<BlockingSource>(gate);
+        return std::make_unique<CueFile>(path);
+    });
+    form->rb1->setChecked(true);
+    startCountdown(30);
+    {
+        HangGuard guard(QStringLiteral("the window, behind a blocked read,"));
+        form->tmr1Timer();
+        QTRY_VERIFY(gate->isHoldingRead());
+
+        form->mp1->close();
+        QVERIFY(gate->isHoldingRead());
+        form->playCue(CueRule::endCue);
+        QVERIFY(form->mp1->isSounding());
+        QVERIFY(gate->isHoldingRead());
+        form->tmr1Timer();
+        QCOMPARE(form->lbl1->text(), "29");
+        QCOMPARE(form->mp1->fileName(), cuePath("1.wav"));
+        QVERIFY(form->mp1->isSounding());
+        QVERIFY(gate->isHoldingRead());
+    }
+    gate->open();
+    QTRY_VERIFY(gate->sourceGone());
+    QVERIFY(visibleMessageBoxes().isEmpty());
+}
+
+// The Tick before the first cue opens the sound device, so that the cue
+// does not wait for it; the silent Ticks before leave it alone.
+void TestTickCues::deviceIsReadyForFirstCue()
+{
+    startCountdown(12);
+    form->tmr1Timer();
+    QCOMPARE(form->mp1->deviceBufferMs(), 0.0);
+    form->tmr1Timer();
+    QVERIFY(form->mp1->deviceBufferMs() > 0);
+    QVERIFY(!form->mp1->isSounding());
+    form->tmr1Timer();
+    QCOMPARE(form->mp1->fileName(), cuePath("1.wav"));
+    QVERIFY(form->mp1->isSounding());
 }
 
 TAMBRISK_TEST_MAIN(TestTickCues, setUpApplication)

@@ -7,6 +7,7 @@
 #include "appdirectory.h"
 #include "controlstate.h"
 #include "cueplayer.h"
+#include "cuerule.h"
 #include "displaylabel.h"
 #include "guarded.h"
 #include "regionalsettings.h"
@@ -141,6 +142,8 @@ void TForm1::playCue(const QString &fileName)
 
 void TForm1::Button1Click()
 {
+    // A sound device that failed to start may have come up since.
+    mp1->retryDevice();
     Countdown::start(*this);
 }
 
@@ -173,6 +176,10 @@ void TForm1::tmr1Timer()
     Countdown::tick(*this, m_timeFormat);
     if (ending)
         timeUpAlert->announce(QStringLiteral("时间到"));
+    // Opening a sound device can take milliseconds: the next Tick's cue
+    // finds it open.
+    if (tmr1->isActive() && !CueRule::cueForTick(remainingCount(), soundMode()).isEmpty())
+        mp1->prepareDevice();
 }
 
 void TForm1::changeEvent(QEvent *event)

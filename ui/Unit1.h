@@ -3,6 +3,7 @@
 
 #include "clocktext.h"
 #include "countdown.h"
+#include "displayarea.h"
 
 #include <QWidget>
 
@@ -68,7 +69,7 @@ public:
     void tmr1Timer();
 
     // Display area and its contents, bottom to top.
-    QWidget *pnl1 = nullptr;
+    DisplayArea *pnl1 = nullptr;
     DisplayLabel *lbl5 = nullptr;
     DisplayLabel *lbl1 = nullptr;
     HatchShape *shp1 = nullptr;
@@ -107,6 +108,7 @@ protected:
     void changeEvent(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
     void showEvent(QShowEvent *event) override;
 
 private:
@@ -127,5 +129,6 @@ private:
 
     TimeFormat m_timeFormat;
     bool m_centred = false;
+    bool m_iconSet = false;
     QRect m_normalGeometry;   // the bordered window's, kept while in full screen
 };

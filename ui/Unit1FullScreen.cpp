@@ -3,6 +3,7 @@
 // two screen heights the display was tuned for, the display area re-placed.
 #include "Unit1.h"
 
+
 #include <QAction>
 #include <QGuiApplication>
 #include <QScreen>

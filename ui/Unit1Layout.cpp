@@ -40,7 +40,6 @@ void TForm1::setUpWindow()
 {
     setWindowFlags(borderedWindowFlags);
     setWindowTitle(QStringLiteral("Tambrisk软件 绿色免费版1.0.11.04 - Harlune出品"));
-    setWindowIcon(appIcon());
     setFont(designFont(QStringLiteral("宋体"), 12));
     setBackground(this, Qt::black);
     // A single fixed border: the design size, not resizable by dragging.
@@ -49,7 +48,7 @@ void TForm1::setUpWindow()
 
 void TForm1::createDisplay()
 {
-    pnl1 = new QWidget(this);
+    pnl1 = new DisplayArea(this);
     pnl1->setObjectName(QStringLiteral("pnl1"));
     pnl1->setGeometry(8, 109, 969, 474);
     setBackground(pnl1, Qt::black);
@@ -120,6 +119,17 @@ void TForm1::showEvent(QShowEvent *event)
     if (!m_centred && !event->spontaneous()) {
         m_centred = true;
         centreOnPrimaryScreen();
+    }
+}
+
+void TForm1::paintEvent(QPaintEvent *event)
+{
+    QWidget::paintEvent(event);
+    // The icon's image files and plugins are not needed for the first
+    // frame: the icon follows right after it.
+    if (!m_iconSet) {
+        m_iconSet = true;
+        QTimer::singleShot(0, this, [this] { setWindowIcon(appIcon()); });
     }
 }
 

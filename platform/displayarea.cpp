@@ -1,0 +1,122 @@
+// SPDX-License-Identifier: MIT
+#include "displayarea.h"
+
+#include "displaylabel.h"
+#include "hatchshape.h"
+
+#include <QChildEvent>
+#include <QImage>
+#include <QPaintEngine>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QTimer>
+
+namespace {
+
+// Qt shares a fill of more than about 96 rows among its threads; waking
+// them costs more than such a fill.
+constexpr int bandPixels = 64;
+
+bool isLayer(const QObject *object)
+{
+    return qobject_cast<const DisplayLabel *>(object) || qobject_cast<const HatchShape *>(object);
+}
+
+void paintLayer(QPainter &painter, QWidget *layer)
+{
+    if (auto *label = qobject_cast<DisplayLabel *>(layer))
+        label->paintLayer(painter);
+    else if (auto *shape = qobject_cast<HatchShape *>(layer))
+        shape->paintLayer(painter);
+}
+
+// The buffer the painter draws into, when it is one that blending can write.
+QImage *rasterImage(QPainter &painter)
+{
+    QPaintEngine *engine = painter.paintEngine();
+    if (!engine || engine->type() != QPaintEngine::Raster || !engine->paintDevice()
+        || engine->paintDevice()->devType() != QInternal::Image)
+        return nullptr;
+    auto *image = static_cast<QImage *>(engine->paintDevice());
+    const QImage::Format format = image->format();
+    return format == QImage::Format_RGB32 || format == QImage::Format_ARGB32_Premultiplied ? image : nullptr;
+}
+
+} // namespace
+
+DisplayArea::DisplayArea(QWidget *parent)
+    : QWidget(parent)
+{
+}
+
+void DisplayArea::childEvent(QChildEvent *event)
+{
+    // The child is not yet what it will be: which ones are layers is asked
+    // when they paint.
+    if (event->added())
+        event->child()->installEventFilter(this);
+    else if (event->removed())
+        event->child()->removeEventFilter(this);
+    QWidget::childEvent(event);
+}
+
+bool DisplayArea::eventFilter(QObject *watched, QEvent *event)
+{
+    return event->type() == QEvent::Paint && watched->parent() == this && isLayer(watched);
+}
+
+QList<QWidget *> DisplayArea::layers() const
+{
+    QList<QWidget *> found;
+    for (QObject *child : children()) {
+        auto *widget = qobject_cast<QWidget *>(child);
+        if (widget && isLayer(widget) && !widget->isHidden())
+            found.append(widget);
+    }
+    return found;
+}
+
+void DisplayArea::paintEvent(QPaintEvent *event)
+{
+    QPainter painter(this);
+    QImage *image = rasterImage(painter);
+    QRegion clip = image ? painter.paintEngine()->systemClip() : QRegion();
+    if (image && clip.isEmpty())
+        clip = image->rect();
+    for (QWidget *layer : layers()) {
+        if (!image || !blend(*image, clip, painter, layer))
+            paintInBands(painter, layer, event->rect());
+    }
+    if (m_texts.hasPending())
+        QTimer::singleShot(0, this, [this] { m_texts.renderPending(); });
+}
+
+bool DisplayArea::blend(QImage &image, const QRegion &clip, QPainter &painter, QWidget *layer)
+{
+    if (auto *label = qobject_cast<DisplayLabel *>(layer); label && TextCompositor::canBlend(*label)) {
+        const QTransform toImage = QTransform::fromTranslate(layer->x(), layer->y()) * painter.deviceTransform();
+        m_texts.blend(image, clip, toImage, *label);
+        return true;
+    }
+    auto *shape = qobject_cast<HatchShape *>(layer);
+    if (!shape || !HatchCompositor::canBlend(*shape))
+        return false;
+    painter.save();
+    painter.translate(layer->pos());
+    const bool blended = m_hatches.blend(image, clip, painter, *shape);
+    painter.restore();
+    return blended;
+}
+
+void DisplayArea::paintInBands(QPainter &painter, QWidget *layer, const QRect &damaged) const
+{
+    const QRect area = damaged & layer->geometry();
+    const int band = qMax(1, int(bandPixels / devicePixelRatioF()));
+    for (int top = area.top(); top <= area.bottom(); top += band) {
+        painter.save();
+        painter.setClipRect(QRect(area.left(), top, area.width(), qMin(band, area.bottom() + 1 - top)));
+        painter.translate(layer->pos());
+        paintLayer(painter, layer);
+        painter.restore();
+    }
+}

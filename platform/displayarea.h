@@ -1,0 +1,41 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "hatchcompositor.h"
+#include "textcompositor.h"
+
+#include <QWidget>
+
+class QImage;
+class QPainter;
+class QRegion;
+
+// A panel that draws its DisplayLabel and HatchShape children itself, in
+// their stacking order, in one pass over the damaged pixels: the texts are
+// blended straight into the window's buffer from cached glyph coverage, and
+// every fill stays in bands small enough that Qt keeps it on this thread
+// instead of handing it to its thread pool. The children remain controls of
+// their own, with their text, colour, font, place and anchors; only their
+// own paint events are left out. The pixels are those each child would draw
+// with QPainter.
+class DisplayArea : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit DisplayArea(QWidget *parent = nullptr);
+
+protected:
+    void childEvent(QChildEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QList<QWidget *> layers() const;
+    // Draws the layer straight into the image, when it can.
+    bool blend(QImage &image, const QRegion &clip, QPainter &painter, QWidget *layer);
+    void paintInBands(QPainter &painter, QWidget *layer, const QRect &damaged) const;
+
+    TextCompositor m_texts;
+    HatchCompositor m_hatches;
+};
