@@ -184,7 +184,7 @@ int main(int argc, char **argv)
 {
     QCoreApplication application(argc, argv);
     if (argc == 3 && qstrcmp(argv[1], lockMode) == 0)
-        return holdLocked(QString::fromLocal8Bit(argv[2]));
+        return holdLocked(QCoreApplication::arguments().at(2));
     if (argc == 2 && qstrcmp(argv[1], lookupMode) == 0)
         return reportCueLookup();
     TestCueFileWin test;
