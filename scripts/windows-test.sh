@@ -19,7 +19,7 @@ cmake --build "$build/cross" -j "$jobs"
 prefix=$(mktemp -d "${TMPDIR:-/tmp}/tambrisk-wine.XXXXXX")
 screen=
 cleanup() {
-    wineserver -k 2>/dev/null || true
+    WINEPREFIX=$prefix wineserver -k 2>/dev/null || true
     [[ -n $screen ]] && kill "$screen" 2>/dev/null
     rm -rf "$prefix"
 }
@@ -29,11 +29,16 @@ export WINEPREFIX=$prefix WINEDEBUG=-all
 # download them.
 export WINEDLLOVERRIDES=mscoree,mshtml=
 
-# Wine's windowing needs an X display even for offscreen programs.
-display=:$(( 90 + RANDOM % 400 ))
-Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+# Wine's windowing needs an X display even for offscreen programs; Xvfb
+# picks a free one and writes its number.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$prefix/display" >/dev/null 2>&1 &
 screen=$!
-export DISPLAY=$display
+for _ in {1..100}; do
+    [[ -s $prefix/display ]] && break
+    sleep 0.1
+done
+[[ -s $prefix/display ]] || { echo "Xvfb did not start" >&2; exit 1; }
+export DISPLAY=:$(cat "$prefix/display")
 
 # Qt's offscreen platform on Windows reads fonts from one folder, not
 # from the system: the host's fonts, which Wine's own font list shows too.
