@@ -64,9 +64,10 @@ fuzz: deps
 
 # The portable Windows build, cross-compiled with MinGW-w64 (see README):
 # the libraries once into ~/.cache/tambrisk, the program and its zip into
-# $(WINDOWS_BUILD_DIR). run-windows starts it under Wine.
+# $(WINDOWS_BUILD_DIR). run-windows starts it under Wine; test-windows builds
+# the tests too and runs them under Wine.
 WINDOWS_BUILD_DIR ?= build-windows
-.PHONY: windows-deps windows run-windows
+.PHONY: windows-deps windows run-windows test-windows
 windows-deps:
 	@scripts/install-windows-deps.sh
 
@@ -75,6 +76,9 @@ windows: windows-deps
 
 run-windows: windows
 	scripts/run-windows.sh $(WINDOWS_BUILD_DIR)
+
+test-windows: windows-deps
+	scripts/windows-test.sh $(WINDOWS_BUILD_DIR) $(JOBS)
 
 clean:
 	rm -rf $(BUILD_DIR)

@@ -1,7 +1,13 @@
 // SPDX-License-Identifier: MIT
 #include "screensaverinhibitor.h"
 
-#include <windows.h>
+#include "executionstate_win.h"
+
+ExecutionStateSetter &executionStateSetter()
+{
+    static ExecutionStateSetter setter = SetThreadExecutionState;
+    return setter;
+}
 
 // The execution state belongs to the thread that sets it: the one user
 // interface thread, which lives as long as the program. Windows also drops
@@ -23,7 +29,7 @@ void ScreenSaverInhibitor::inhibit(const QString &)
     m_wanted = true;
     // Both the display and the machine: a projector showing the countdown
     // must neither go dark nor go to sleep.
-    SetThreadExecutionState(ES_CONTINUOUS | ES_DISPLAY_REQUIRED | ES_SYSTEM_REQUIRED);
+    executionStateSetter()(ES_CONTINUOUS | ES_DISPLAY_REQUIRED | ES_SYSTEM_REQUIRED);
 }
 
 void ScreenSaverInhibitor::release()
@@ -31,5 +37,5 @@ void ScreenSaverInhibitor::release()
     if (!m_wanted)
         return;
     m_wanted = false;
-    SetThreadExecutionState(ES_CONTINUOUS);
+    executionStateSetter()(ES_CONTINUOUS);
 }

@@ -19,7 +19,8 @@ public:
     }
 
     bool isValid() const { return m_valid && m_directory.isValid(); }
-    QString filePath(const QString &name) const { return m_directory.filePath(name); }
+    // In the system's notation, as the window joins its folder and a name.
+    QString filePath(const QString &name) const { return QDir::toNativeSeparators(m_directory.filePath(name)); }
     // As the window keeps it: with the trailing separator.
     QString withSeparator() const { return QDir::toNativeSeparators(m_directory.path()) + QDir::separator(); }
 

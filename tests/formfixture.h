@@ -33,6 +33,26 @@ protected:
         cues.reset();
     }
 
+    // The ways a running countdown of one second comes to an end, as
+    // rows of a test's data and as what brings each about.
+    static void addEndingRows()
+    {
+        QTest::addColumn<QString>("ending");
+        QTest::newRow("the countdown ends") << "end";
+        QTest::newRow("stop") << "stop";
+        QTest::newRow("the program ends") << "exit";
+    }
+
+    void endCountdown(const QString &ending)
+    {
+        if (ending == "end")
+            form->tmr1Timer();
+        else if (ending == "stop")
+            QTest::keyClick(form.get(), Qt::Key_F2);
+        else
+            tearDownForm();
+    }
+
     std::unique_ptr<CueDirectory> cues;
     std::unique_ptr<TForm1> form;
 };

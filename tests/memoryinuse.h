@@ -6,6 +6,11 @@
 
 #include <cstddef>
 
+#ifdef Q_OS_WIN
+#include <windows.h>
+#include <psapi.h>
+#endif
+
 #if defined(__SANITIZE_ADDRESS__)
 #define TAMBRISK_ASAN 1
 #elif defined(__has_feature)
@@ -25,6 +30,11 @@ inline qint64 memoryInUse()
 {
 #ifdef TAMBRISK_ASAN
     return qint64(__sanitizer_get_current_allocated_bytes());
+#elif defined(Q_OS_WIN)
+    PROCESS_MEMORY_COUNTERS counters;
+    if (!GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters))
+        return -1;
+    return qint64(counters.WorkingSetSize);
 #else
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly))

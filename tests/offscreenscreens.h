@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -19,7 +20,9 @@ struct OffscreenScreen
 // orders them by name). To be called before the application is made.
 inline bool useOffscreenScreens(const QList<OffscreenScreen> &screens)
 {
-    static QTemporaryDir directory;
+    // Beside the test and named relatively: Qt splits the platform's
+    // arguments at every ":", and a Windows path has one after its drive.
+    static QTemporaryDir directory(QStringLiteral("screens-XXXXXX"));
     QJsonArray list;
     for (const OffscreenScreen &screen : screens) {
         list.append(QJsonObject{{"name", screen.name},
@@ -34,6 +37,7 @@ inline bool useOffscreenScreens(const QList<OffscreenScreen> &screens)
     QFile file(directory.filePath(QStringLiteral("screens.json")));
     if (!file.open(QIODevice::WriteOnly) || file.write(QJsonDocument(QJsonObject{{"screens", list}}).toJson()) < 0)
         return false;
-    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + QFile::encodeName(file.fileName()));
+    const QString relativeName = QDir::current().relativeFilePath(file.fileName());
+    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + QFile::encodeName(relativeName));
     return true;
 }

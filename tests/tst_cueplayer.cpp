@@ -18,11 +18,13 @@
 
 #include <sndfile.h>
 
+#ifndef Q_OS_WIN
 #include <signal.h>
 #include <sys/fsuid.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -111,6 +113,13 @@ qsizetype nonZeroBytes(const QByteArray &bytes)
     return std::count_if(bytes.begin(), bytes.end(), [](char byte) { return byte != 0; });
 }
 
+#ifdef Q_OS_WIN
+// Windows has no Unix modes for root to pass over.
+struct AsOrdinaryUser
+{
+    AsOrdinaryUser() {}
+};
+#else
 // Meets file permissions as an ordinary user does: root reads any file
 // whatever its mode, so for the while this thread checks them as nobody.
 class AsOrdinaryUser
@@ -157,6 +166,7 @@ public:
 private:
     rlimit m_limit{};
 };
+#endif
 
 } // namespace
 
@@ -350,16 +360,25 @@ void TestCuePlayer::rejectsBadFile_data()
         return file.open(QIODevice::WriteOnly) && file.write(contents) == contents.size() ? file.fileName()
                                                                                          : QString();
     };
+    const QString folder = m_dir.filePath("folder.wav");
+    QVERIFY(QDir().mkdir(folder));
+    // Windows' counterparts, with Windows' own texts, are in tst_cuefile_win.
+#ifndef Q_OS_WIN
     const QString unreadable = writeFile("unreadable.wav", header + QByteArray(4000, 'x'));
     QVERIFY(::chmod(QFile::encodeName(unreadable).constData(), 0) == 0);
     const QString fifo = m_dir.filePath("fifo.wav");
     QVERIFY(::mkfifo(QFile::encodeName(fifo).constData(), 0644) == 0);
     const QString loop = m_dir.filePath("loop.wav");
     QVERIFY(QFile::link(loop, loop));
-    const QString folder = m_dir.filePath("folder.wav");
-    QVERIFY(QDir().mkdir(folder));
     const QString linkToFifo = m_dir.filePath("link-to-fifo.wav");
     QVERIFY(QFile::link(fifo, linkToFifo));
+    QTest::newRow("missing") << m_dir.filePath("missing.wav") << systemError(ENOENT);
+    QTest::newRow("unreadable") << unreadable << systemError(EACCES);
+    QTest::newRow("symlink loop") << loop << systemError(ELOOP);
+    QTest::newRow("fifo") << fifo << QString();
+    QTest::newRow("symlink to a fifo") << linkToFifo << QString();
+    QTest::newRow("device node") << QStringLiteral("/dev/zero") << QString();
+#endif
 
     const QString empty = writeFile("empty.wav", {});
     const QString truncated = writeFile("truncated.wav", header);
@@ -371,7 +390,6 @@ void TestCuePlayer::rejectsBadFile_data()
                                                     [](QByteArray &wav) { setChannels(wav, 65535); });
     const QString noRate = writeEditedCopy(goodCue, m_dir.filePath("no-rate.wav"),
                                            [](QByteArray &wav) { setSampleRate(wav, 0); });
-    QTest::newRow("missing") << m_dir.filePath("missing.wav") << systemError(ENOENT);
     QTest::newRow("empty") << empty << libsndfileOpenError(empty);
     QTest::newRow("truncated header") << truncated << libsndfileOpenError(truncated);
     QTest::newRow("corrupt header") << corrupt << libsndfileOpenError(corrupt);
@@ -379,12 +397,7 @@ void TestCuePlayer::rejectsBadFile_data()
     QTest::newRow("header claims no channels") << noChannels << libsndfileOpenError(noChannels);
     QTest::newRow("header claims 65535 channels") << tooManyChannels << libsndfileOpenError(tooManyChannels);
     QTest::newRow("header claims a rate of 0 Hz") << noRate << libsndfileOpenError(noRate);
-    QTest::newRow("unreadable") << unreadable << systemError(EACCES);
-    QTest::newRow("symlink loop") << loop << systemError(ELOOP);
     QTest::newRow("folder") << folder << QString();
-    QTest::newRow("fifo") << fifo << QString();
-    QTest::newRow("symlink to a fifo") << linkToFifo << QString();
-    QTest::newRow("device node") << QStringLiteral("/dev/zero") << QString();
 }
 
 // Every text names the path; the reason is the system's or libsndfile's
@@ -474,6 +487,9 @@ int threadCount()
 
 void TestCuePlayer::releasesDeviceWhenQuiet()
 {
+#ifdef Q_OS_WIN
+    QSKIP("SDL's threads are counted in /proc, which Windows lacks");
+#endif
     const int withoutDevice = threadCount();
     CuePlayer player;
     player.setFileName(m_shortCue);
@@ -577,7 +593,9 @@ void TestCuePlayer::remembersOnlyContentsFailures_data()
     // The decoder's verdict on contents holds while the file stays as it
     // was; a chmod changes only the status change time.
     QTest::newRow("refused contents, untouched") << QByteArray("not a sound") << false << 1;
+#ifndef Q_OS_WIN
     QTest::newRow("refused contents, mode set again") << QByteArray("not a sound") << true << 2;
+#endif
     // What the system reports is never remembered.
     QTest::newRow("missing file") << QByteArray() << false << 2;
 }
@@ -602,6 +620,7 @@ void TestCuePlayer::remembersOnlyContentsFailures()
     });
 
     QVERIFY_THROWS_EXCEPTION(AppError, player.open());
+#ifndef Q_OS_WIN
     if (touched) {
         // The kernel's clock for file times is coarse: set the mode until it ticks.
         const QByteArray before = fileIdentity(cue);
@@ -610,6 +629,7 @@ void TestCuePlayer::remembersOnlyContentsFailures()
             return fileIdentity(cue) != before;
         }));
     }
+#endif
     QVERIFY_THROWS_EXCEPTION(AppError, player.open());
     QCOMPARE(opened, opens);
 }
@@ -626,6 +646,9 @@ void TestCuePlayer::playsOncePassingFaultEnds_data()
 // The fault is seen on a few Ticks, and the first cue after it is fixed plays.
 void TestCuePlayer::playsOncePassingFaultEnds()
 {
+#ifdef Q_OS_WIN
+    QSKIP("Unix modes and descriptor limits; tst_cuefile_win has a file another process lets go");
+#else
     QFETCH(bool, permissions);
     QFETCH(int, error);
     const QString cue = m_dir.filePath("fixed.wav");
@@ -658,6 +681,7 @@ void TestCuePlayer::playsOncePassingFaultEnds()
     QCOMPARE(messages, QStringList(3, QStringLiteral("'%1': %2").arg(cue, systemError(error))));
     player.play();
     QTRY_VERIFY(player.soundStartedAt() != 0);
+#endif
 }
 
 void TestCuePlayer::triesDeviceAgainWhenAsked()
@@ -732,6 +756,9 @@ void TestCuePlayer::silentWithoutAudioDevice()
 // QTest's own handlers step aside meanwhile.
 void TestCuePlayer::leavesSignalHandlersAlone()
 {
+#ifdef Q_OS_WIN
+    QSKIP("Windows has no POSIX signal handlers for SDL to take");
+#else
     struct sigaction byDefault = {};
     byDefault.sa_handler = SIG_DFL;
     struct sigaction interrupt, terminate;
@@ -753,6 +780,7 @@ void TestCuePlayer::leavesSignalHandlersAlone()
     ::sigaction(SIGINT, &interrupt, nullptr);
     ::sigaction(SIGTERM, &terminate, nullptr);
     QVERIFY(untouched);
+#endif
 }
 
 QTEST_GUILESS_MAIN(TestCuePlayer)

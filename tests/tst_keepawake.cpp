@@ -77,10 +77,7 @@ void TestKeepAwake::start(int seconds)
 
 void TestKeepAwake::heldWhileCountdownRuns_data()
 {
-    QTest::addColumn<QString>("ending");
-    QTest::newRow("the countdown ends") << "end";
-    QTest::newRow("stop") << "stop";
-    QTest::newRow("the program ends") << "exit";
+    addEndingRows();
 }
 
 void TestKeepAwake::heldWhileCountdownRuns()
@@ -93,12 +90,7 @@ void TestKeepAwake::heldWhileCountdownRuns()
     QTest::qWait(0);
     QCOMPARE(m_log.calls, held);
 
-    if (ending == "end")
-        form->tmr1Timer();
-    else if (ending == "stop")
-        QTest::keyClick(form.get(), Qt::Key_F2);
-    else
-        tearDownForm();
+    endCountdown(ending);
     QTRY_COMPARE(m_log.calls, heldAndReleased);
 }
 

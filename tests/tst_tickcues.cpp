@@ -21,7 +21,9 @@
 #include <QRadioButton>
 #include <QTimer>
 
+#ifndef Q_OS_WIN
 #include <sys/stat.h>
+#endif
 
 #include <memory>
 #include <utility>
@@ -100,7 +102,9 @@ void TestTickCues::badCueIsReportedAndTickCompletes_data()
     QTest::newRow("empty") << "empty";
     QTest::newRow("corrupt") << "corrupt";
     QTest::newRow("directory") << "directory";
+#ifndef Q_OS_WIN
     QTest::newRow("fifo") << "fifo";
+#endif
 }
 
 void TestTickCues::badCueIsReportedAndTickCompletes()
@@ -117,9 +121,12 @@ void TestTickCues::badCueIsReportedAndTickCompletes()
         file.write("RIFF\x10\0\0\0WAVEjunkjunkjunk", 24);
     } else if (kind == "directory") {
         QVERIFY(QDir().mkdir(path));
-    } else if (kind == "fifo") {
+    }
+#ifndef Q_OS_WIN
+    else if (kind == "fifo") {
         QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
     }
+#endif
 
     CuePlayer probe;
     probe.setFileName(path);

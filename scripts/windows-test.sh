@@ -1,0 +1,66 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# The test suite on the Windows build: windows-test.sh <build folder> [jobs]
+# Cross-builds the program with its tests, then runs CTest under Wine in a
+# prefix made for this run and removed after it, on a virtual X screen
+# (the tests themselves take Qt's offscreen platform and SDL's dummy or
+# disk driver).
+set -euo pipefail
+
+source=$(cd "$(dirname "$0")/.." && pwd)
+build=$(mkdir -p "$1" && cd "$1" && pwd)
+jobs=${2:-$(nproc)}
+started=$SECONDS
+
+TAMBRISK_WINDOWS_TESTS=ON "$source/scripts/windows-build.sh" "$build"
+echo "== tests"
+cmake --build "$build/cross" -j "$jobs"
+
+prefix=$(mktemp -d "${TMPDIR:-/tmp}/tambrisk-wine.XXXXXX")
+screen=
+cleanup() {
+    WINEPREFIX=$prefix wineserver -k 2>/dev/null || true
+    [[ -n $screen ]] && kill "$screen" 2>/dev/null
+    rm -rf "$prefix"
+}
+trap cleanup EXIT
+export WINEPREFIX=$prefix WINEDEBUG=-all
+# No .NET or HTML engine: nothing here needs them, and Wine would offer to
+# download them.
+export WINEDLLOVERRIDES=mscoree,mshtml=
+
+# Wine's windowing needs an X display even for offscreen programs; Xvfb
+# picks a free one and writes its number.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$prefix/display" >/dev/null 2>&1 &
+screen=$!
+for _ in {1..100}; do
+    [[ -s $prefix/display ]] && break
+    sleep 0.1
+done
+[[ -s $prefix/display ]] || { echo "Xvfb did not start" >&2; exit 1; }
+export DISPLAY=:$(cat "$prefix/display")
+
+# Qt's offscreen platform on Windows reads fonts from one folder, not
+# from the system: the host's fonts, which Wine's own font list shows too.
+fonts=$prefix/fonts
+mkdir -p "$fonts"
+find /usr/share/fonts -type f \( -name '*.ttf' -o -name '*.otf' -o -name '*.ttc' \) -exec ln -sf {} "$fonts/" \;
+export QT_QPA_FONTDIR="Z:$fonts"
+
+t0=$SECONDS
+# One server for the whole run, so that every test starts quickly.
+wineserver -p
+wineboot -i >/dev/null 2>&1
+# The 24-hour clock the Linux suite gets from the C locale; the regional
+# settings' own test writes the others.
+wine reg add 'HKCU\Control Panel\International' /v sTimeFormat /d H:mm:ss /f >/dev/null 2>&1
+wine reg add 'HKCU\Control Panel\International' /v sShortTime /d H:mm /f >/dev/null 2>&1
+echo "== Wine prefix $prefix: $((SECONDS - t0)) s"
+
+t0=$SECONDS
+status=0
+# Under Wine a day of Ticks takes minutes: the soak runs a quarter of it.
+(cd "$build/cross" && TAMBRISK_SOAK_SECONDS=21600 ctest --output-on-failure -j "$jobs") || status=$?
+echo "== tests under Wine: $((SECONDS - t0)) s"
+echo "make test-windows took $((SECONDS - started)) s"
+exit "$status"

@@ -1,0 +1,193 @@
+// SPDX-License-Identifier: MIT
+// Cue files at paths only Windows has: devices, pipes, files another
+// process holds, drive roots, and folders named in Chinese.
+#include "appdirectory.h"
+#include "apperror.h"
+#include "cueplayer.h"
+#include "wavfixture.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cstdio>
+
+#include <windows.h>
+
+namespace {
+
+const char lockMode[] = "--lock";
+const char lookupMode[] = "--cue-lookup";
+const QString unicodeFolder = QStringLiteral("计时 器 cues");
+
+// The player's message on opening the path; empty when it opened.
+QString openMessage(const QString &path)
+{
+    CuePlayer player;
+    player.setFileName(path);
+    try {
+        player.open();
+    } catch (const AppError &error) {
+        return error.message();
+    }
+    return player.isOpen() ? QString() : QStringLiteral("closed without a message");
+}
+
+QString systemReason(const QString &path, DWORD code)
+{
+    return QStringLiteral("'%1': %2").arg(path, qt_error_string(int(code)).trimmed());
+}
+
+QString notRegular(const QString &path)
+{
+    return QStringLiteral("'%1' is not a regular file").arg(path);
+}
+
+// Holds the file open, sharing nothing, until its input closes.
+int holdLocked(const QString &path)
+{
+    const HANDLE handle = CreateFileW(reinterpret_cast<const wchar_t *>(path.utf16()), GENERIC_READ, 0, nullptr,
+                                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE)
+        return 1;
+    std::fputs("locked\n", stdout);
+    std::fflush(stdout);
+    while (std::fgetc(stdin) != EOF) {
+    }
+    CloseHandle(handle);
+    return 0;
+}
+
+// What a copy of this program run from elsewhere finds: its folder, and
+// whether the cue beside it opens.
+int reportCueLookup()
+{
+    const QString directory = applicationDirectory();
+    const QString message = openMessage(directory + QStringLiteral("1.wav"));
+    const QByteArray report = (directory + u'|' + (message.isEmpty() ? QStringLiteral("opened") : message)).toUtf8();
+    std::fwrite(report.constData(), 1, size_t(report.size()), stdout);
+    return 0;
+}
+
+} // namespace
+
+class TestCueFileWin : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void refusesOrReports_data();
+    void refusesOrReports();
+    void fileLockedByAnotherProcess();
+    void opensAtDriveRoot();
+    void programInUnicodeFolderFindsItsCue();
+
+private:
+    QString nativePath(const QString &name) const { return QDir::toNativeSeparators(m_dir.filePath(name)); }
+
+    QTemporaryDir m_dir;
+};
+
+void TestCueFileWin::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    QVERIFY(QDir(m_dir.path()).mkpath(unicodeFolder));
+    QVERIFY(writeToneWav(m_dir.filePath(unicodeFolder + QStringLiteral("/1.wav")), 0.1));
+    QVERIFY(writeToneWav(m_dir.filePath(QStringLiteral("cue.wav")), 0.1));
+}
+
+// Empty expected: the cue opens.
+void TestCueFileWin::refusesOrReports_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("expected");
+
+    const QString folder = nativePath(QStringLiteral("1.wav"));
+    QVERIFY(QDir().mkdir(folder));
+    const QString inFolder = nativePath(QStringLiteral("NUL"));
+    const QString com = nativePath(QStringLiteral("COM1"));
+    const QString missing = nativePath(QStringLiteral("missing.wav"));
+    const QString unicode = nativePath(unicodeFolder + QStringLiteral("/1.wav"));
+    QTest::newRow("folder named 1.wav") << folder << notRegular(folder);
+    QTest::newRow("NUL in a folder") << inFolder << notRegular(inFolder);
+    QTest::newRow("COM1 in a folder") << com << notRegular(com);
+    QTest::newRow("CON") << QStringLiteral("CON") << notRegular(QStringLiteral("CON"));
+    QTest::newRow("pipe namespace") << QStringLiteral(R"(\\.\pipe\tambrisk-none)")
+                                    << notRegular(QStringLiteral(R"(\\.\pipe\tambrisk-none)"));
+    QTest::newRow("missing") << missing << systemReason(missing, ERROR_FILE_NOT_FOUND);
+    QTest::newRow("spaces and Chinese characters") << unicode << QString();
+}
+
+void TestCueFileWin::refusesOrReports()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, expected);
+    QCOMPARE(openMessage(path), expected);
+}
+
+// Another program may hold a cue open for a while, as an editor or a virus
+// scanner does: the player says so and opens the cue once it is let go.
+void TestCueFileWin::fileLockedByAnotherProcess()
+{
+    const QString path = nativePath(QStringLiteral("cue.wav"));
+    QProcess holder;
+    holder.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(lockMode), path});
+    QVERIFY(holder.waitForReadyRead(30'000));
+    QCOMPARE(holder.readLine().trimmed(), "locked");
+
+    CuePlayer player;
+    player.setFileName(path);
+    QString message;
+    try {
+        player.open();
+    } catch (const AppError &error) {
+        message = error.message();
+    }
+    QCOMPARE(message, systemReason(path, ERROR_SHARING_VIOLATION));
+
+    holder.closeWriteChannel();
+    QVERIFY(holder.waitForFinished(30'000));
+    QCOMPARE(holder.exitCode(), 0);
+    QVERIFY_THROWS_NO_EXCEPTION(player.open());
+    QVERIFY(player.isOpen());
+}
+
+// A program at the root of a drive looks for its cues there. The test's
+// own prefix lets anyone write to C:\.
+void TestCueFileWin::opensAtDriveRoot()
+{
+    const QString root = directoryWithSeparator(QStringLiteral("C:/"));
+    QCOMPARE(root, QStringLiteral("C:\\"));
+    const QString name = QStringLiteral("tambrisk-%1.wav").arg(GetCurrentProcessId());
+    QVERIFY(writeToneWav(root + name, 0.1));
+    const QString message = openMessage(root + name);
+    QFile::remove(root + name);
+    QCOMPARE(message, QString());
+}
+
+void TestCueFileWin::programInUnicodeFolderFindsItsCue()
+{
+    const QString folder = m_dir.filePath(unicodeFolder);
+    const QString copy = folder + QStringLiteral("/tambrisk test.exe");
+    QVERIFY(QFile::copy(QCoreApplication::applicationFilePath(), copy));
+    QProcess program;
+    program.start(copy, {QString::fromLatin1(lookupMode)});
+    QVERIFY2(program.waitForFinished(30'000), qPrintable(program.errorString()));
+    QCOMPARE(QString::fromUtf8(program.readAllStandardOutput()),
+             QDir::toNativeSeparators(folder) + u'\\' + QStringLiteral("|opened"));
+}
+
+int main(int argc, char **argv)
+{
+    QCoreApplication application(argc, argv);
+    if (argc == 3 && qstrcmp(argv[1], lockMode) == 0)
+        return holdLocked(QCoreApplication::arguments().at(2));
+    if (argc == 2 && qstrcmp(argv[1], lookupMode) == 0)
+        return reportCueLookup();
+    TestCueFileWin test;
+    return QTest::qExec(&test, argc, argv);
+}
+#include "tst_cuefile_win.moc"
