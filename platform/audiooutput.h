@@ -35,8 +35,6 @@ public:
     void park();
     // Opens the device ahead of a cue, parked; true when it opened it now.
     bool prepare();
-    // Lets the device go; the next start opens one again.
-    void closeDevice();
     // Lets the device and the sound system go, so nothing of them runs.
     void release();
     // After a failed start of the device, the next start tries once more.
@@ -52,6 +50,8 @@ public:
     double bufferMs() const;
 
 private:
+    // Lets the device go; the next start opens one again.
+    void closeDevice();
     bool ensureDevice();
     bool initAudio();
     void openDevice();
