@@ -17,12 +17,18 @@ cleanup() {
 trap cleanup EXIT
 
 # Xvfb names the display it took once it is ready for clients.
-Xvfb -displayfd 5 -screen 0 1280x1024x24 -nolisten tcp 5>"$work/display" >/dev/null 2>&1 &
+# On a machine busy with the rest of the suite that can take a while.
+Xvfb -displayfd 5 -screen 0 1280x1024x24 -nolisten tcp 5>"$work/display" >"$work/xvfb.log" 2>&1 &
 pids+=($!)
-for _ in $(seq 100); do
+for _ in $(seq 600); do
     [[ -s "$work/display" ]] && break
     sleep 0.1
 done
+if [[ ! -s "$work/display" ]]; then
+    echo "Xvfb named no display:" >&2
+    cat "$work/xvfb.log" >&2
+    exit 1
+fi
 DISPLAY=:$(cat "$work/display")
 export DISPLAY
 
