@@ -2,6 +2,8 @@
 BUILD_DIR ?= build
 BUILD_TYPE ?= RelWithDebInfo
 JOBS ?= $(shell nproc)
+# Every build takes the same number of jobs, the scripted Windows ones too.
+export JOBS
 
 .PHONY: all deps configure build run test clean
 
@@ -78,7 +80,7 @@ run-windows: windows
 	scripts/run-windows.sh $(WINDOWS_BUILD_DIR)
 
 test-windows: windows-deps
-	scripts/windows-test.sh $(WINDOWS_BUILD_DIR) $(JOBS)
+	scripts/windows-test.sh $(WINDOWS_BUILD_DIR)
 
 clean:
 	rm -rf $(BUILD_DIR)

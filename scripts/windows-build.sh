@@ -8,7 +8,8 @@ set -euo pipefail
 
 source=$(cd "$(dirname "$0")/.." && pwd)
 build=$(mkdir -p "$1" && cd "$1" && pwd)
-jobs=$(( $(nproc) < 10 ? $(nproc) : 10 ))
+source "$source/scripts/lib.sh"
+jobs=$(tambrisk_jobs)
 started=$SECONDS
 
 timed() {

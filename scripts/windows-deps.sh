@@ -13,8 +13,8 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 toolchain=$here/../cmake/mingw-w64-x86_64.cmake
 cache_root=${TAMBRISK_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/tambrisk}
-# The machine is shared: never more than ten compile jobs.
-jobs=$(( $(nproc) < 10 ? $(nproc) : 10 ))
+source "$here/lib.sh"
+jobs=$(tambrisk_jobs)
 mirror=${TAMBRISK_DEBIAN_MIRROR:-http://deb.debian.org}
 
 # The source package and version behind each Linux library the build uses.
@@ -153,7 +153,7 @@ collect_licences() {
     printf '%s\n' "${sources[@]}" >"$dir/versions.txt"
 }
 
-echo "Building the Windows libraries into $cache (at most $jobs jobs)" >&2
+echo "Building the Windows libraries into $cache ($jobs jobs)" >&2
 mkdir -p "$cache/logs"
 step fetch-sources fetch_sources
 # The export files name the DLLs other than CMake does (libogg's says

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# The test suite on the Windows build: windows-test.sh <build folder> [jobs]
+# The test suite on the Windows build: windows-test.sh <build folder>
 # Cross-builds the program with its tests, then runs CTest under Wine in a
 # prefix made for this run and removed after it, on a virtual X screen
 # (the tests themselves take Qt's offscreen platform and SDL's dummy or
@@ -8,8 +8,9 @@
 set -euo pipefail
 
 source=$(cd "$(dirname "$0")/.." && pwd)
+source "$source/scripts/lib.sh"
 build=$(mkdir -p "$1" && cd "$1" && pwd)
-jobs=${2:-$(nproc)}
+jobs=$(tambrisk_jobs)
 started=$SECONDS
 
 TAMBRISK_WINDOWS_TESTS=ON "$source/scripts/windows-build.sh" "$build"
@@ -17,28 +18,10 @@ echo "== tests"
 cmake --build "$build/cross" -j "$jobs"
 
 prefix=$(mktemp -d "${TMPDIR:-/tmp}/tambrisk-wine.XXXXXX")
-screen=
-cleanup() {
-    WINEPREFIX=$prefix wineserver -k 2>/dev/null || true
-    [[ -n $screen ]] && kill "$screen" 2>/dev/null
-    rm -rf "$prefix"
-}
-trap cleanup EXIT
-export WINEPREFIX=$prefix WINEDEBUG=-all
-# No .NET or HTML engine: nothing here needs them, and Wine would offer to
-# download them.
-export WINEDLLOVERRIDES=mscoree,mshtml=
-
-# Wine's windowing needs an X display even for offscreen programs; Xvfb
-# picks a free one and writes its number.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$prefix/display" >/dev/null 2>&1 &
-screen=$!
-for _ in {1..100}; do
-    [[ -s $prefix/display ]] && break
-    sleep 0.1
-done
-[[ -s $prefix/display ]] || { echo "Xvfb did not start" >&2; exit 1; }
-export DISPLAY=:$(cat "$prefix/display")
+tambrisk_on_exit "rm -rf '$prefix'"
+tambrisk_wine_env "$prefix"
+# Wine's windowing needs an X display even for offscreen programs.
+tambrisk_start_virtual_screen
 
 # Qt's offscreen platform on Windows reads fonts from one folder, not
 # from the system: the host's fonts, which Wine's own font list shows too.

@@ -1,0 +1,78 @@
+# SPDX-License-Identifier: MIT
+# What the scripts and shell tests share: installing packages, the number
+# of build jobs, a virtual X screen, the Wine environment and clean-up on
+# exit. Source it; it sets no shell options of its own.
+
+# The checkout this library belongs to.
+tambrisk_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+
+# Commands run on exit, last registered first. A script that sources this
+# library leaves its own EXIT trap to it.
+tambrisk_exit_actions=()
+tambrisk_on_exit() {
+    tambrisk_exit_actions=("$*" "${tambrisk_exit_actions[@]}")
+}
+tambrisk_run_exit_actions() {
+    local action
+    for action in "${tambrisk_exit_actions[@]}"; do
+        eval "$action" || true
+    done
+}
+trap tambrisk_run_exit_actions EXIT
+
+# One number of jobs for every build: JOBS when set, else every core.
+tambrisk_jobs() {
+    echo "${JOBS:-$(nproc)}"
+}
+
+# Installs those of the named Debian packages that are missing, through
+# sudo when not root; touches apt only when something is missing.
+tambrisk_install_packages() {
+    local package status missing=()
+    for package in "$@"; do
+        status=$(dpkg-query -W -f='${Status}' "$package" 2>/dev/null || true)
+        [[ $status == "install ok installed" ]] || missing+=("$package")
+    done
+    [[ ${#missing[@]} -eq 0 ]] && return 0
+    echo "Installing: ${missing[*]}"
+    local as_root=()
+    [[ $(id -u) -eq 0 ]] || as_root=(sudo)
+    "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -q
+    "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive \
+        apt-get install -y -q --no-install-recommends "${missing[@]}"
+}
+
+# Starts Xvfb on a display it picks itself, waits until it takes clients,
+# exports DISPLAY and stops the server on exit. The screen size is
+# WIDTHxHEIGHT, 1280x1024 unless given. On a machine busy with the rest of
+# a test suite the server can take seconds to come up.
+tambrisk_start_virtual_screen() {
+    local size=${1:-1280x1024} dir
+    dir=$(mktemp -d "${TMPDIR:-/tmp}/tambrisk-xvfb.XXXXXX")
+    Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$dir/display" >"$dir/log" 2>&1 &
+    local pid=$!
+    tambrisk_on_exit "kill $pid 2>/dev/null; rm -rf '$dir'"
+    local _
+    for _ in $(seq 600); do
+        [[ -s $dir/display ]] && break
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    if [[ ! -s $dir/display ]]; then
+        echo "Xvfb named no display:" >&2
+        cat "$dir/log" >&2
+        return 1
+    fi
+    DISPLAY=:$(head -n 1 "$dir/display")
+    export DISPLAY
+}
+
+# Wine in the given prefix, quiet, without the .NET and HTML engines that
+# nothing here needs and that Wine would offer to download. The prefix's
+# own server is stopped on exit.
+tambrisk_wine_env() {
+    export WINEPREFIX=$1
+    export WINEDEBUG=${WINEDEBUG:--all}
+    export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
+    tambrisk_on_exit "WINEPREFIX='$1' wineserver -k 2>/dev/null"
+}
