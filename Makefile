@@ -37,7 +37,7 @@ bench: deps
 	cmake -S . -B $(BENCH_BUILD_DIR) -DCMAKE_BUILD_TYPE=Release -DTAMBRISK_BUILD_BENCH=ON
 	cmake --build $(BENCH_BUILD_DIR) -j $(JOBS) --target tambrisk_bench
 	mkdir -p $(BUILD_DIR)
-	$(BENCH_BUILD_DIR)/tambrisk_bench --json $(BUILD_DIR)/bench.json
+	scripts/bench.sh $(BENCH_BUILD_DIR)/tambrisk_bench --json $(BUILD_DIR)/bench.json
 
 # Every test again under AddressSanitizer and UndefinedBehaviorSanitizer, in
 # a folder of its own; any report fails the run. The build runs its own

@@ -145,8 +145,8 @@ void benchFrameLatency(BenchContext &context)
         "queued behind the window's first paint event after the Tick, so the frame has been drawn and handed "
         "to the platform. A countdown from %1 at the design size, so no cue sounds; the first %2 Ticks are "
         "left out, as they start the screen-saver inhibition and meet new glyphs. Wake-ups: context "
-        "switches of all the process's threads. xcb runs on the session's display, else on an Xvfb server "
-        "the benchmark starts.").arg(countdownStart).arg(warmUpTicks));
+        "switches of all the process's threads. xcb runs on the session's display, else on the virtual screen "
+        "scripts/bench.sh starts.").arg(countdownStart).arg(warmUpTicks));
     QList<QPair<QString, std::optional<QProcessEnvironment>>> platforms{
         {QStringLiteral("offscreen"), context.platforms.offscreen(QSize(1920, 1080))},
         {QStringLiteral("xcb"), context.platforms.xcb()}};

@@ -3,7 +3,6 @@
 
 #include "benchmarks.h"
 #include "child.h"
-#include "virtualdisplay.h"
 
 #include <QFile>
 #include <QGuiApplication>
@@ -69,13 +68,14 @@ std::optional<QProcessEnvironment> Platforms::xcb()
     environment.insert(platformVariable, QStringLiteral("xcb"));
     if (m_displayWorks)
         return environment;
-    if (!m_virtualDisplay)
-        m_virtualDisplay = std::make_unique<VirtualDisplay>();
-    if (m_virtualDisplay->name().isEmpty()) {
-        m_xcbError = m_virtualDisplay->error();
+    // scripts/bench.sh starts a virtual screen for these when the session
+    // has no display.
+    const QString spare = qEnvironmentVariable("TAMBRISK_BENCH_XCB_DISPLAY");
+    if (spare.isEmpty()) {
+        m_xcbError = QStringLiteral("no display, and TAMBRISK_BENCH_XCB_DISPLAY is not set");
         return std::nullopt;
     }
-    environment.insert(QStringLiteral("DISPLAY"), m_virtualDisplay->name());
+    environment.insert(QStringLiteral("DISPLAY"), spare);
     return environment;
 }
 

@@ -5,10 +5,7 @@
 #include <QSize>
 #include <QTemporaryDir>
 
-#include <memory>
 #include <optional>
-
-class VirtualDisplay;
 
 // The environments the children run in. Sound always goes to SDL's dummy
 // driver unless the user chose a driver.
@@ -25,7 +22,7 @@ public:
     // Qt's offscreen platform with one screen of that size.
     QProcessEnvironment offscreen(QSize screenSize);
     // The xcb platform: on the session's display when it has one, else on
-    // an Xvfb server started for it. Empty, with xcbError() saying why,
+    // the display in TAMBRISK_BENCH_XCB_DISPLAY. Empty, with xcbError() saying why,
     // when there is none.
     std::optional<QProcessEnvironment> xcb();
     QString xcbError() const { return m_xcbError; }
@@ -43,6 +40,5 @@ private:
     QProcessEnvironment m_session;
     QString m_sessionName;
     bool m_displayWorks = false;
-    std::unique_ptr<VirtualDisplay> m_virtualDisplay;
     QString m_xcbError;
 };

@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# Runs the benchmark program given with its arguments. Without a display,
+# the figures taken on the xcb platform get a virtual 1920 x 1080 screen,
+# named in TAMBRISK_BENCH_XCB_DISPLAY; everything else keeps running
+# offscreen.
+set -euo pipefail
+source "$(dirname "$0")/lib.sh"
+
+if [[ -z ${DISPLAY:-} ]]; then
+    tambrisk_start_virtual_screen 1920x1080
+    export TAMBRISK_BENCH_XCB_DISPLAY=$DISPLAY
+    unset DISPLAY
+fi
+# Not exec: the screen is stopped when the benchmark has ended.
+"$@"
