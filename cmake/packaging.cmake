@@ -26,4 +26,24 @@ set(CPACK_DEBIAN_PACKAGE_RECOMMENDS qt6-wayland)
 
 install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/tambrisk RENAME copyright)
 
+# The manual page and the changelog, compressed as Debian wants them: gzip's
+# best, without the file's name and time, so that every build gives the same.
+find_program(GZIP gzip REQUIRED)
+set(compressed_dir ${PROJECT_BINARY_DIR}/compressed)
+set(manual_page ${compressed_dir}/tambrisk.1)
+set(changelog ${compressed_dir}/changelog)
+add_custom_command(
+    OUTPUT ${manual_page}.gz ${changelog}.gz
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${compressed_dir}
+    COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/assets/man/tambrisk.1 ${manual_page}
+    COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/assets/debian/changelog ${changelog}
+    COMMAND ${GZIP} -9nf ${manual_page} ${changelog}
+    DEPENDS ${PROJECT_SOURCE_DIR}/assets/man/tambrisk.1 ${PROJECT_SOURCE_DIR}/assets/debian/changelog
+    COMMENT "Compressing the manual page and the changelog"
+    VERBATIM
+)
+add_custom_target(compressed_docs ALL DEPENDS ${manual_page}.gz ${changelog}.gz)
+install(FILES ${manual_page}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${changelog}.gz DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/tambrisk)
+
 include(CPack)

@@ -15,6 +15,8 @@ packages=(
     at-spi2-core python3-gi gir1.2-atspi-2.0 xdotool
     dbus-daemon
     desktop-file-utils appstream dpkg-dev file
+    # The manual page's formatter, and Debian's checks of the built package.
+    groff-base lintian
     # The fuzzers: clang, its libFuzzer and sanitizer runtimes, and the
     # symbolizer that names the frames of their reports.
     clang libclang-rt-14-dev llvm

@@ -62,6 +62,14 @@ trap undo EXIT
 deb=$build_dir/${package}_${version}_$(dpkg --print-architecture).deb
 [[ -f $deb ]] || fail "no package $deb"
 
+# Debian's own checks of a package: it passes with no error and no warning.
+# Its exit status tells only whether it could check; the tags are read here.
+lintian_report=$(lintian --fail-on none "$deb") || fail "lintian could not check $deb"
+echo "${lintian_report:-lintian: no tags}"
+if grep -qE '^[EW]: ' <<<"$lintian_report"; then
+    fail "lintian finds the errors or warnings above in $deb"
+fi
+
 apt-get install -y -q --no-install-recommends "$deb"
 
 [[ $(readlink -f /usr/bin/tambrisk) == "$program_dir/tambrisk" ]] ||
@@ -69,7 +77,8 @@ apt-get install -y -q --no-install-recommends "$deb"
 for file in "$program_dir/tambrisk" "$program_dir/1.wav" "$program_dir/2.wav" "$program_dir/3.wav" \
     /usr/share/applications/io.github.tambrisk.Tambrisk.desktop \
     /usr/share/metainfo/io.github.tambrisk.Tambrisk.metainfo.xml \
-    /usr/share/icons/hicolor/scalable/apps/tambrisk.svg; do
+    /usr/share/icons/hicolor/scalable/apps/tambrisk.svg \
+    /usr/share/man/man1/tambrisk.1.gz /usr/share/doc/tambrisk/changelog.gz; do
     [[ -s $file ]] || fail "missing $file"
 done
 for size in 16 24 32 48 64 96 128; do
