@@ -7,7 +7,6 @@
 #include "appdirectory.h"
 #include "controlstate.h"
 #include "cueplayer.h"
-#include "cuerule.h"
 #include "displaylabel.h"
 #include "guarded.h"
 #include "regionalsettings.h"
@@ -106,17 +105,30 @@ void TForm1::setClockLine(const QString &text)
     Accessibility::setAnnouncedText(lbl2, text);
 }
 
+bool TForm1::isTimerOn() const
+{
+    return tmr1->isActive();
+}
+
 void TForm1::setTimerOn(bool on)
 {
-    // Restarting a running timer would shift its rhythm: leave it be.
-    if (on && !tmr1->isActive()) {
+    if (on)
         tmr1->start();
-        timeUpAlert->withdraw();
-        screenSaver->inhibit(QStringLiteral("倒计时进行中"));
-    } else if (!on) {
+    else
         tmr1->stop();
+}
+
+void TForm1::setKeepScreenAwake(bool awake)
+{
+    if (awake)
+        screenSaver->inhibit(QStringLiteral("倒计时进行中"));
+    else
         screenSaver->release();
-    }
+}
+
+void TForm1::withdrawEndAnnouncement()
+{
+    timeUpAlert->withdraw();
 }
 
 void TForm1::invokeOptions()
@@ -171,14 +183,12 @@ void TForm1::N8Click()
 
 void TForm1::tmr1Timer()
 {
-    // The Tick that shows 0 ends the countdown.
-    const bool ending = remainingCount() == 0;
-    Countdown::tick(*this, m_timeFormat);
-    if (ending)
+    const Countdown::TickOutcome outcome = Countdown::tick(*this, m_timeFormat);
+    if (outcome.ended)
         timeUpAlert->announce(QStringLiteral("时间到"));
     // Opening a sound device can take milliseconds: the next Tick's cue
     // finds it open.
-    if (tmr1->isActive() && !CueRule::cueForTick(remainingCount(), soundMode()).isEmpty())
+    if (!outcome.nextCue.isEmpty())
         mp1->prepareDevice();
 }
 
