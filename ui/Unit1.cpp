@@ -5,10 +5,10 @@
 #include "accessiblealert.h"
 #include "accessibility.h"
 #include "appdirectory.h"
+#include "application.h"
 #include "controlstate.h"
 #include "cueplayer.h"
 #include "displaylabel.h"
-#include "guarded.h"
 #include "regionalsettings.h"
 #include "screensaverinhibitor.h"
 
@@ -32,22 +32,7 @@ TForm1::TForm1(QWidget *parent)
     createOptionsPanel();
     createActions();
     createMenu();
-    connectHandlers();
     FormCreate();
-}
-
-void TForm1::connectHandlers()
-{
-    connect(Button1, &QPushButton::clicked, this, guarded(this, &TForm1::Button1Click));
-    connect(tmr1, &QTimer::timeout, this, guarded(this, &TForm1::tmr1Timer));
-    connect(N1, &QAction::triggered, this, guarded(this, &TForm1::N1Click));
-    connect(N3, &QAction::triggered, this, guarded(this, &TForm1::N3Click));
-    connect(N4, &QAction::triggered, this, guarded(this, &TForm1::N4Click));
-    connect(N5, &QAction::triggered, this, guarded(this, &TForm1::N5Click));
-    connect(Button2, &QPushButton::clicked, this, guarded(this, &TForm1::Button2Click));
-    connect(Button3, &QPushButton::clicked, this, guarded(this, &TForm1::Button3Click));
-    connect(N6, &QAction::triggered, this, guarded(this, &TForm1::N6Click));
-    connect(N8, &QAction::triggered, this, guarded(this, &TForm1::N8Click));
 }
 
 void TForm1::FormCreate()

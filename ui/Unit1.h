@@ -126,7 +126,6 @@ private:
     void placeDisplayForFullScreen();
     void createActions();
     void createMenu();
-    void connectHandlers();
     void centreOnPrimaryScreen();
     void hideOptionsPanel();
 
