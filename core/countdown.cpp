@@ -3,6 +3,27 @@
 
 #include "clocktext.h"
 
+namespace {
+
+// The screen stays awake exactly while the timer runs. Switching on a timer
+// that runs already would shift its one-second rhythm.
+void switchTimerOn(CountdownWindow &window)
+{
+    if (window.isTimerOn())
+        return;
+    window.setTimerOn(true);
+    window.withdrawEndAnnouncement();
+    window.setKeepScreenAwake(true);
+}
+
+void switchTimerOff(CountdownWindow &window)
+{
+    window.setTimerOn(false);
+    window.setKeepScreenAwake(false);
+}
+
+} // namespace
+
 namespace Countdown {
 
 void start(CountdownWindow &window)
@@ -16,19 +37,19 @@ void start(CountdownWindow &window)
         window.invokeOptions();
         return;
     }
-    window.setTimerOn(true);
+    switchTimerOn(window);
 }
 
 void stop(CountdownWindow &window)
 {
-    window.setTimerOn(false);
+    switchTimerOff(window);
     window.setLargeNumber(QStringLiteral("0000"));
     window.setShadowNumber(QStringLiteral("0000"));
     window.setClockLine(QStringLiteral("0:00:00"));
     window.setRemainingCount(-1);
 }
 
-void tick(CountdownWindow &window, const TimeFormat &format)
+TickOutcome tick(CountdownWindow &window, const TimeFormat &format)
 {
     const int remaining = window.remainingCount();
     window.setClockLine(clockText(remaining, format));
@@ -38,11 +59,18 @@ void tick(CountdownWindow &window, const TimeFormat &format)
     if (!cue.isEmpty())
         window.playCue(cue);
     if (remaining == 0) {
-        window.setTimerOn(false);
+        switchTimerOff(window);
         window.playCue(CueRule::endCue);
     }
     // Below zero the count may run on for ever; wrap rather than overflow.
-    window.setRemainingCount(static_cast<int>(static_cast<unsigned>(remaining) - 1U));
+    const int next = static_cast<int>(static_cast<unsigned>(remaining) - 1U);
+    window.setRemainingCount(next);
+
+    TickOutcome outcome;
+    outcome.ended = remaining == 0;
+    if (window.isTimerOn())
+        outcome.nextCue = CueRule::cueForTick(next, window.soundMode());
+    return outcome;
 }
 
 } // namespace Countdown

@@ -24,7 +24,12 @@ public:
     virtual void setShadowNumber(const QString &text) = 0;
     virtual void setClockLine(const QString &text) = 0;
 
+    virtual bool isTimerOn() const = 0;
     virtual void setTimerOn(bool on) = 0;
+    // The screen saver waits while the countdown runs.
+    virtual void setKeepScreenAwake(bool awake) = 0;
+    // Takes back what screen readers were told of the last countdown's end.
+    virtual void withdrawEndAnnouncement() = 0;
     virtual void invokeOptions() = 0;
 
     // Read at every Tick, so a change counts from the next one.
@@ -37,6 +42,15 @@ public:
 
 namespace Countdown {
 
+// What a Tick leaves to the window beyond the texts and cues it set.
+struct TickOutcome
+{
+    bool ended = false;   // this Tick showed 0 and switched the timer off
+    // The cue the next Tick will play, so the window can ready the sound
+    // device; empty when that Tick is silent or none follows.
+    QString nextCue;
+};
+
 // Reloads the chosen duration and runs the timer; asks for the options when
 // nothing is prepared. A timer that runs already keeps its rhythm.
 void start(CountdownWindow &window);
@@ -45,6 +59,6 @@ void stop(CountdownWindow &window);
 
 // One second: shows the count, sounds its cue, ends the countdown at zero,
 // lowers the count.
-void tick(CountdownWindow &window, const TimeFormat &format);
+TickOutcome tick(CountdownWindow &window, const TimeFormat &format);
 
 } // namespace Countdown

@@ -9,7 +9,7 @@ Q_DECLARE_METATYPE(SoundMode)
 namespace {
 
 // Holds what the real window keeps on its controls, and counts the
-// requests for the options panel.
+// requests for the options panel and the times the timer is switched on.
 class FakeWindow : public CountdownWindow
 {
 public:
@@ -20,7 +20,14 @@ public:
     void setLargeNumber(const QString &text) override { large = text; }
     void setShadowNumber(const QString &text) override { shadow = text; }
     void setClockLine(const QString &text) override { clock = text; }
-    void setTimerOn(bool on) override { timerOn = on; }
+    bool isTimerOn() const override { return timerOn; }
+    void setTimerOn(bool on) override
+    {
+        timerStarts += on ? 1 : 0;
+        timerOn = on;
+    }
+    void setKeepScreenAwake(bool awake) override { screenAwake = awake; }
+    void withdrawEndAnnouncement() override { ++endWithdrawn; }
     void invokeOptions() override { ++optionsShown; }
     SoundMode soundMode() const override { return mode; }
     void playCue(const QString &fileName) override { played << large + u':' + fileName; }
@@ -31,6 +38,9 @@ public:
     QString shadow = QStringLiteral("0379");
     QString clock = QStringLiteral("0:00:00");
     bool timerOn = false;
+    int timerStarts = 0;
+    bool screenAwake = false;
+    int endWithdrawn = 0;
     int optionsShown = 0;
     SoundMode mode = SoundMode::LastTenSeconds;
     QStringList played;   // "shown number:cue file"
@@ -67,12 +77,16 @@ private slots:
     void negativeDuration_data();
     void negativeDuration();
     void startDuringRunReloadsDuration();
+    void screenAwakeWhileTimerRuns_data();
+    void screenAwakeWhileTimerRuns();
     void stopForgetsCountButNotDuration();
     void countBelowZeroWrapsInsteadOfOverflowing();
     void cueSequence_data();
     void cueSequence();
     void modeSwitchCountsFromNextTick();
     void cuesBelowZero();
+    void tickOutcome_data();
+    void tickOutcome();
 };
 
 void TestCountdown::startWithNothingPrepared()
@@ -165,8 +179,42 @@ void TestCountdown::startDuringRunReloadsDuration()
 
     Countdown::start(window);
     QCOMPARE(window.count, 60);
+    // The running timer is left alone, so its rhythm goes on.
+    QCOMPARE(window.timerStarts, 1);
+    QCOMPARE(window.endWithdrawn, 1);
     Countdown::tick(window, usual);
     QCOMPARE(window.large, "60");
+}
+
+void TestCountdown::screenAwakeWhileTimerRuns_data()
+{
+    QTest::addColumn<bool>("byStop");
+    QTest::newRow("the countdown ends") << false;
+    QTest::newRow("stop") << true;
+}
+
+void TestCountdown::screenAwakeWhileTimerRuns()
+{
+    QFETCH(bool, byStop);
+    FakeWindow window;
+    window.duration = QStringLiteral("1");
+    Countdown::start(window);
+    QVERIFY(window.screenAwake);
+    Countdown::tick(window, usual);
+    QVERIFY(window.screenAwake);
+
+    if (byStop)
+        Countdown::stop(window);
+    else
+        Countdown::tick(window, usual);
+    QVERIFY(!window.timerOn);
+    QVERIFY(!window.screenAwake);
+
+    // Nothing prepared: the options open and the screen may sleep.
+    window.duration = QStringLiteral("-1");
+    Countdown::start(window);
+    QVERIFY(!window.screenAwake);
+    QCOMPARE(window.endWithdrawn, 1);
 }
 
 void TestCountdown::stopForgetsCountButNotDuration()
@@ -252,6 +300,49 @@ void TestCountdown::cuesBelowZero()
     Countdown::tick(window, TimeFormat());
     QCOMPARE(window.played, (QStringList{"-1:1.wav", "-2:2.wav"}));
     QVERIFY(window.timerOn);
+}
+
+void TestCountdown::tickOutcome_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::addColumn<SoundMode>("mode");
+    QTest::addColumn<bool>("timerOn");
+    QTest::addColumn<bool>("ended");
+    QTest::addColumn<QString>("nextCue");
+
+    const SoundMode quiet = SoundMode::LastTenSeconds;
+    const SoundMode always = SoundMode::Always;
+    QTest::newRow("12, last ten: 11 is silent") << 12 << quiet << true << false << "";
+    QTest::newRow("11, last ten: 10 ticks") << 11 << quiet << true << false << "1.wav";
+    QTest::newRow("12, always") << 12 << always << true << false << "1.wav";
+    QTest::newRow("11, always: 10 is final-ten") << 11 << always << true << false << "2.wav";
+    QTest::newRow("10, last ten") << 10 << quiet << true << false << "1.wav";
+    QTest::newRow("1, last ten: 0 has its cue") << 1 << quiet << true << false << "1.wav";
+    QTest::newRow("1, always") << 1 << always << true << false << "2.wav";
+    QTest::newRow("0, last ten: ends") << 0 << quiet << true << true << "";
+    QTest::newRow("0, always: ends") << 0 << always << true << true << "";
+    QTest::newRow("-1, last ten: runs on") << -1 << quiet << true << false << "1.wav";
+    QTest::newRow("-1, always: runs on") << -1 << always << true << false << "2.wav";
+    QTest::newRow("11, timer off: nothing follows") << 11 << always << false << false << "";
+    QTest::newRow("0, timer off: still the end") << 0 << quiet << false << true << "";
+}
+
+void TestCountdown::tickOutcome()
+{
+    QFETCH(int, count);
+    QFETCH(SoundMode, mode);
+    QFETCH(bool, timerOn);
+    QFETCH(bool, ended);
+    QFETCH(QString, nextCue);
+    FakeWindow window;
+    window.count = count;
+    window.mode = mode;
+    window.timerOn = timerOn;
+
+    const Countdown::TickOutcome outcome = Countdown::tick(window, usual);
+    QCOMPARE(outcome.ended, ended);
+    QCOMPARE(outcome.nextCue, nextCue);
+    QCOMPARE(window.timerOn, timerOn && !ended);
 }
 
 QTEST_GUILESS_MAIN(TestCountdown)

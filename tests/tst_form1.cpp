@@ -282,20 +282,27 @@ void TestForm1::aboutText()
     QString text;
     QString title;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
-    QTimer::singleShot(0, this, [&] {
-        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-        QVERIFY(box);
-        text = box->text();
-        title = box->windowTitle();
-        icon = box->icon();
-        QVERIFY(form->tmr1->isActive());
-        box->accept();
+    bool timerRanWhileOpen = false;
+    // Read while the box is open and checked once it has returned, where a
+    // failed check ends the test; going out of scope takes the answer back.
+    QObject answering;
+    QTimer::singleShot(0, &answering, [&] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (auto *box = qobject_cast<QMessageBox *>(modal)) {
+            text = box->text();
+            title = box->windowTitle();
+            icon = box->icon();
+            timerRanWhileOpen = form->tmr1->isActive();
+        }
+        if (modal)
+            modal->close();
     });
     form->setRemainingCount(5);
     form->setTimerOn(true);
     QTest::keyClick(form.get(), Qt::Key_F5);
 
     QCOMPARE(title, "关于本程序");
+    QVERIFY(timerRanWhileOpen);
     QCOMPARE(icon, QMessageBox::Information);
     const QStringList lines = text.split(u'\n');
     QCOMPARE(lines.mid(0, 6), (QStringList{"感谢您使用本程序！", "", "Tambrisk 绿色免费版1.0.11.04",

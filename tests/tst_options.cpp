@@ -25,22 +25,42 @@ Q_DECLARE_METATYPE(Answer)
 namespace {
 
 // Answers the input box once it is open: types the text, then leaves it.
-void answerInputBox(const QString &text, Answer answer = Answer::Ok)
+// It keeps what it saw, to be checked once the box has returned: a check
+// in the timer's lambda would end only the lambda and leave the box open.
+// Going out of scope takes back an answer for a box that never opened.
+class InputBoxAnswer : public QObject
 {
-    QTimer::singleShot(0, [text, answer] {
+public:
+    InputBoxAnswer(const QString &text, Answer answer)
+    {
+        QTimer::singleShot(0, this, [this, text, answer] { answerOpenBox(text, answer); });
+    }
+
+    bool opened = false;
+    QString title;
+    QString textBefore;
+
+private:
+    void answerOpenBox(const QString &text, Answer answer)
+    {
         QWidget *box = QApplication::activeModalWidget();
-        QVERIFY(box);
-        QCOMPARE(box->windowTitle(), "自定义时间");
-        auto *edit = box->findChild<QLineEdit *>(QStringLiteral("inputBoxEdit"));
-        QVERIFY(edit);
-        QVERIFY(edit->text().isEmpty());
+        auto *edit = box ? box->findChild<QLineEdit *>(QStringLiteral("inputBoxEdit")) : nullptr;
+        if (!edit) {
+            // Some other box: closed, so that the test fails instead of waiting.
+            if (box)
+                box->close();
+            return;
+        }
+        opened = true;
+        title = box->windowTitle();
+        textBefore = edit->text();
         QTest::keyClicks(edit, text);
         if (answer == Answer::Close)
             box->close();
         else
             QTest::keyClick(edit, answer == Answer::Ok ? Qt::Key_Return : Qt::Key_Escape);
-    });
-}
+    }
+};
 
 } // namespace
 
@@ -69,7 +89,7 @@ private:
     void openOptions();
     void pick(const QString &item);
     void clickOk();
-
+    void clickOkAnsweringInputBox(const QString &text, Answer answer = Answer::Ok);
 };
 
 void TestOptions::init()
@@ -103,6 +123,15 @@ void TestOptions::pick(const QString &item)
 void TestOptions::clickOk()
 {
     QTest::mouseClick(form->Button2, Qt::LeftButton);
+}
+
+void TestOptions::clickOkAnsweringInputBox(const QString &text, Answer answer)
+{
+    InputBoxAnswer answering(text, answer);
+    clickOk();
+    QVERIFY2(answering.opened, "OK opened no input box");
+    QCOMPARE(answering.title, "自定义时间");
+    QCOMPARE(answering.textBefore, QString());
 }
 
 void TestOptions::panelDesign_data()
@@ -249,8 +278,7 @@ void TestOptions::customDuration()
 
     openOptions();
     pick("自定义时间");
-    answerInputBox(typed, answer);
-    clickOk();
+    clickOkAnsweringInputBox(typed, answer);
 
     QCOMPARE(form->tmr1->isActive(), runs);
     if (error.isEmpty()) {
@@ -285,8 +313,7 @@ void TestOptions::customNegativeDuringRunKeepsTimer()
     QCOMPARE(form->lbl1->text(), "29");
 
     pick("自定义时间");
-    answerInputBox("-5");
-    clickOk();
+    clickOkAnsweringInputBox("-5");
     QVERIFY(form->pnl2->isVisible());
     QVERIFY(form->tmr1->isActive());
     form->tmr1Timer();

@@ -5,11 +5,10 @@
 #include "accessiblealert.h"
 #include "accessibility.h"
 #include "appdirectory.h"
+#include "application.h"
 #include "controlstate.h"
 #include "cueplayer.h"
-#include "cuerule.h"
 #include "displaylabel.h"
-#include "guarded.h"
 #include "regionalsettings.h"
 #include "screensaverinhibitor.h"
 
@@ -33,22 +32,7 @@ TForm1::TForm1(QWidget *parent)
     createOptionsPanel();
     createActions();
     createMenu();
-    connectHandlers();
     FormCreate();
-}
-
-void TForm1::connectHandlers()
-{
-    connect(Button1, &QPushButton::clicked, this, guarded(this, &TForm1::Button1Click));
-    connect(tmr1, &QTimer::timeout, this, guarded(this, &TForm1::tmr1Timer));
-    connect(N1, &QAction::triggered, this, guarded(this, &TForm1::N1Click));
-    connect(N3, &QAction::triggered, this, guarded(this, &TForm1::N3Click));
-    connect(N4, &QAction::triggered, this, guarded(this, &TForm1::N4Click));
-    connect(N5, &QAction::triggered, this, guarded(this, &TForm1::N5Click));
-    connect(Button2, &QPushButton::clicked, this, guarded(this, &TForm1::Button2Click));
-    connect(Button3, &QPushButton::clicked, this, guarded(this, &TForm1::Button3Click));
-    connect(N6, &QAction::triggered, this, guarded(this, &TForm1::N6Click));
-    connect(N8, &QAction::triggered, this, guarded(this, &TForm1::N8Click));
 }
 
 void TForm1::FormCreate()
@@ -106,17 +90,30 @@ void TForm1::setClockLine(const QString &text)
     Accessibility::setAnnouncedText(lbl2, text);
 }
 
+bool TForm1::isTimerOn() const
+{
+    return tmr1->isActive();
+}
+
 void TForm1::setTimerOn(bool on)
 {
-    // Restarting a running timer would shift its rhythm: leave it be.
-    if (on && !tmr1->isActive()) {
+    if (on)
         tmr1->start();
-        timeUpAlert->withdraw();
-        screenSaver->inhibit(QStringLiteral("倒计时进行中"));
-    } else if (!on) {
+    else
         tmr1->stop();
+}
+
+void TForm1::setKeepScreenAwake(bool awake)
+{
+    if (awake)
+        screenSaver->inhibit(QStringLiteral("倒计时进行中"));
+    else
         screenSaver->release();
-    }
+}
+
+void TForm1::withdrawEndAnnouncement()
+{
+    timeUpAlert->withdraw();
 }
 
 void TForm1::invokeOptions()
@@ -171,14 +168,12 @@ void TForm1::N8Click()
 
 void TForm1::tmr1Timer()
 {
-    // The Tick that shows 0 ends the countdown.
-    const bool ending = remainingCount() == 0;
-    Countdown::tick(*this, m_timeFormat);
-    if (ending)
+    const Countdown::TickOutcome outcome = Countdown::tick(*this, m_timeFormat);
+    if (outcome.ended)
         timeUpAlert->announce(QStringLiteral("时间到"));
     // Opening a sound device can take milliseconds: the next Tick's cue
     // finds it open.
-    if (tmr1->isActive() && !CueRule::cueForTick(remainingCount(), soundMode()).isEmpty())
+    if (!outcome.nextCue.isEmpty())
         mp1->prepareDevice();
 }
 

@@ -50,7 +50,10 @@ public:
     void setLargeNumber(const QString &text) override;
     void setShadowNumber(const QString &text) override;
     void setClockLine(const QString &text) override;
+    bool isTimerOn() const override;
     void setTimerOn(bool on) override;
+    void setKeepScreenAwake(bool awake) override;
+    void withdrawEndAnnouncement() override;
     void invokeOptions() override;
     SoundMode soundMode() const override;
     void playCue(const QString &fileName) override;
@@ -123,7 +126,6 @@ private:
     void placeDisplayForFullScreen();
     void createActions();
     void createMenu();
-    void connectHandlers();
     void centreOnPrimaryScreen();
     void hideOptionsPanel();
 

@@ -10,6 +10,7 @@
 #include "design.h"
 #include "controlstate.h"
 #include "displaylabel.h"
+#include "guarded.h"
 #include "hatchshape.h"
 #include "screensaverinhibitor.h"
 
@@ -98,6 +99,7 @@ void TForm1::createHiddenControls()
     Button1->setGeometry(904, 608, 49, 23);
     Button1->hide();
     anchor(Button1, Qt::TopEdge | Qt::RightEdge);
+    connect(Button1, &QPushButton::clicked, this, guarded(this, &TForm1::Button1Click));
 
     mp1 = new CuePlayer(this);
     mp1->setObjectName(QStringLiteral("mp1"));
@@ -106,6 +108,7 @@ void TForm1::createHiddenControls()
     tmr1->setObjectName(QStringLiteral("tmr1"));
     tmr1->setInterval(1000);
     tmr1->setTimerType(Qt::PreciseTimer);
+    connect(tmr1, &QTimer::timeout, this, guarded(this, &TForm1::tmr1Timer));
 
     screenSaver = new ScreenSaverInhibitor(this);
 

@@ -3,18 +3,22 @@
 // so their function keys work whether or not the menu was ever opened.
 #include "Unit1.h"
 
+#include "guarded.h"
+
 #include <QAction>
 #include <QContextMenuEvent>
 #include <QMenu>
 
 namespace {
 
-QAction *makeAction(QWidget *window, const QString &name, const QString &caption, const QKeySequence &key = {})
+QAction *makeAction(TForm1 *window, const QString &name, const QString &caption, void (TForm1::*handler)(),
+                    const QKeySequence &key = {})
 {
     auto *action = new QAction(caption, window);
     action->setObjectName(name);
     action->setShortcut(key);
     action->setShortcutContext(Qt::WindowShortcut);
+    QObject::connect(action, &QAction::triggered, window, guarded(window, handler));
     window->addAction(action);
     return action;
 }
@@ -31,15 +35,15 @@ QAction *makeSeparator(QWidget *window, const QString &name)
 
 void TForm1::createActions()
 {
-    N3 = makeAction(this, QStringLiteral("N3"), QStringLiteral("开始"), Qt::Key_F1);
-    N4 = makeAction(this, QStringLiteral("N4"), QStringLiteral("停止"), Qt::Key_F2);
-    N5 = makeAction(this, QStringLiteral("N5"), QStringLiteral("倒计时选项设定"), Qt::Key_F3);
+    N3 = makeAction(this, QStringLiteral("N3"), QStringLiteral("开始"), &TForm1::N3Click, Qt::Key_F1);
+    N4 = makeAction(this, QStringLiteral("N4"), QStringLiteral("停止"), &TForm1::N4Click, Qt::Key_F2);
+    N5 = makeAction(this, QStringLiteral("N5"), QStringLiteral("倒计时选项设定"), &TForm1::N5Click, Qt::Key_F3);
     N2 = makeSeparator(this, QStringLiteral("N2"));
-    N1 = makeAction(this, QStringLiteral("N1"), QStringLiteral("全屏幕"), Qt::Key_F4);
+    N1 = makeAction(this, QStringLiteral("N1"), QStringLiteral("全屏幕"), &TForm1::N1Click, Qt::Key_F4);
     N1->setCheckable(true);
-    N6 = makeAction(this, QStringLiteral("N6"), QStringLiteral("关于本程序"), Qt::Key_F5);
+    N6 = makeAction(this, QStringLiteral("N6"), QStringLiteral("关于本程序"), &TForm1::N6Click, Qt::Key_F5);
     N7 = makeSeparator(this, QStringLiteral("N7"));
-    N8 = makeAction(this, QStringLiteral("N8"), QStringLiteral("退出程序"));
+    N8 = makeAction(this, QStringLiteral("N8"), QStringLiteral("退出程序"), &TForm1::N8Click);
 }
 
 void TForm1::createMenu()

@@ -7,6 +7,7 @@
 #include "controlstate.h"
 #include "design.h"
 #include "displaylabel.h"
+#include "guarded.h"
 #include "hatchshape.h"
 #include "inputbox.h"
 #include "integerconversion.h"
@@ -93,7 +94,9 @@ void TForm1::createOptionsPanel()
     tabToCheckedOnly(rb1);
     tabToCheckedOnly(rb2);
     Button2 = makeButton(pnl2, QStringLiteral("Button2"), QStringLiteral("确定"), {132, 128, 75, 25});
+    connect(Button2, &QPushButton::clicked, this, guarded(this, &TForm1::Button2Click));
     Button3 = makeButton(pnl2, QStringLiteral("Button3"), QStringLiteral("取消"), {216, 128, 75, 25});
+    connect(Button3, &QPushButton::clicked, this, guarded(this, &TForm1::Button3Click));
 
     setTabOrder(cbb1, rb1);
     setTabOrder(rb1, rb2);
