@@ -2,16 +2,10 @@
 #include "errorbox.h"
 
 #include "application.h"
+#include "messagewithperiod.h"
 
 #include <QApplication>
 #include <QMessageBox>
-
-QString messageWithPeriod(const QString &message)
-{
-    if (!message.isEmpty() && message.back() > u'.')
-        return message + u'.';
-    return message;
-}
 
 namespace {
 

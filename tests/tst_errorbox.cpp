@@ -3,6 +3,7 @@
 #include "apperror.h"
 #include "errorbox.h"
 #include "guarded.h"
+#include "messagewithperiod.h"
 
 #include <QEvent>
 #include <QPushButton>
