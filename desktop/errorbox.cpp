@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "errorbox.h"
 
-#include "application.h"
 #include "messagewithperiod.h"
 
 #include <QApplication>
@@ -23,7 +22,7 @@ QMessageBox *visibleErrorBox(const QString &text)
 
 } // namespace
 
-QMessageBox *showErrorBox(const QString &message)
+QMessageBox *showErrorBox(const QString &title, const QString &message)
 {
     // A failure that repeats every second must not pile up boxes: one box
     // stands for it until the user closes it.
@@ -31,8 +30,7 @@ QMessageBox *showErrorBox(const QString &message)
     if (QMessageBox *shown = visibleErrorBox(text))
         return shown;
 
-    auto *box = new QMessageBox(QMessageBox::Critical, Application::title(), text,
-                                QMessageBox::Ok);
+    auto *box = new QMessageBox(QMessageBox::Critical, title, text, QMessageBox::Ok);
     box->setObjectName(errorBoxName);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setWindowModality(Qt::ApplicationModal);
