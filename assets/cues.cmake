@@ -1,16 +1,6 @@
 # SPDX-License-Identifier: MIT
 # The default cue sounds, synthesised at build time and put beside the
 # program, which looks for them in its own folder.
-if(NOT CMAKE_CROSSCOMPILING)
-    add_executable(makecues ${CMAKE_CURRENT_LIST_DIR}/makecues.cpp)
-    set_target_properties(makecues PROPERTIES
-        RUNTIME_OUTPUT_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-        AUTOMOC OFF
-        AUTOUIC OFF
-    )
-    target_link_libraries(makecues PRIVATE PkgConfig::SNDFILE)
-endif()
-
 set(tambrisk_cue_files ${PROJECT_BINARY_DIR}/1.wav ${PROJECT_BINARY_DIR}/2.wav ${PROJECT_BINARY_DIR}/3.wav)
 add_custom_command(
     OUTPUT ${tambrisk_cue_files}

@@ -5,13 +5,14 @@
 find_package(Qt6 6.4 REQUIRED COMPONENTS Core Gui Widgets Test)
 qt_standard_project_setup()
 
-# The icon renderer and the cue generator run during the build, so they come
-# from a native build of their own (TAMBRISK_HOST_TOOLS: its folder).
+# The icon renderer, icon packer and cue generator run during the build, so
+# they come from a native build of their own (TAMBRISK_HOST_TOOLS: its
+# folder), made from cmake/hosttools.cmake as the native build's are.
 set(TAMBRISK_HOST_TOOLS "" CACHE PATH "Folder of the native build of the host tools")
-if(NOT EXISTS ${TAMBRISK_HOST_TOOLS}/hosttools.cmake)
+if(NOT EXISTS ${TAMBRISK_HOST_TOOLS}/hosttools-targets.cmake)
     message(FATAL_ERROR "TAMBRISK_HOST_TOOLS must name a build of cmake/hosttools")
 endif()
-include(${TAMBRISK_HOST_TOOLS}/hosttools.cmake)
+include(${TAMBRISK_HOST_TOOLS}/hosttools-targets.cmake)
 
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(SNDFILE REQUIRED IMPORTED_TARGET GLOBAL sndfile)

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The error box's period rule on any text: the bytes read as UTF-8, and as
 // raw UTF-16 units, lone surrogates included.
-#include "errorbox.h"
+#include "messagewithperiod.h"
 #include "printable.h"
 
 #include <cstdint>

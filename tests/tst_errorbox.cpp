@@ -3,6 +3,7 @@
 #include "apperror.h"
 #include "errorbox.h"
 #include "guarded.h"
+#include "messagewithperiod.h"
 
 #include <QEvent>
 #include <QPushButton>
@@ -79,7 +80,7 @@ void TestErrorBox::period()
 
 void TestErrorBox::boxLooksStandardAndReturnsAtOnce()
 {
-    QMessageBox *box = showErrorBox(QStringLiteral("Disk full"));
+    QMessageBox *box = showErrorBox(title, QStringLiteral("Disk full"));
     QVERIFY(box->isVisible());
     QCOMPARE(box->text(), "Disk full.");
     QCOMPARE(box->windowTitle(), title);
@@ -124,6 +125,7 @@ void TestErrorBox::unknownFailureIsReportedToo()
     }
     QCOMPARE(visibleMessageBoxes().size(), 1);
     QCOMPARE(visibleMessageBoxes().first()->text(), "Unknown error.");
+    QCOMPARE(visibleMessageBoxes().first()->windowTitle(), title);
 }
 
 // Pasted input may hold a NUL, and the text after it belongs to the message.
@@ -152,15 +154,15 @@ void TestErrorBox::repeatingTimerFailureKeepsTimerFiring()
 
 void TestErrorBox::sameFailureShowsOneBoxAtATime()
 {
-    QMessageBox *first = showErrorBox(QStringLiteral("No sound"));
-    QCOMPARE(showErrorBox(QStringLiteral("No sound")), first);
-    QVERIFY(showErrorBox(QStringLiteral("Other")) != first);
+    QMessageBox *first = showErrorBox(title, QStringLiteral("No sound"));
+    QCOMPARE(showErrorBox(title, QStringLiteral("No sound")), first);
+    QVERIFY(showErrorBox(title, QStringLiteral("Other")) != first);
     QCOMPARE(visibleMessageBoxes().size(), 2);
 
     // Once closed, the same failure gets a box again.
     first->close();
     QCoreApplication::processEvents();
-    QMessageBox *again = showErrorBox(QStringLiteral("No sound"));
+    QMessageBox *again = showErrorBox(title, QStringLiteral("No sound"));
     QVERIFY(again->isVisible());
     QCOMPARE(visibleMessageBoxes().size(), 2);
 }

@@ -267,7 +267,7 @@ void TestForm1::functionKeys()
 
 void TestForm1::keysDoNothingUnderModalBox()
 {
-    showErrorBox(QStringLiteral("Busy"));
+    showErrorBox(Application::title(), QStringLiteral("Busy"));
     QTRY_VERIFY(QApplication::activeModalWidget());
     QSignalSpy started(form->N3, &QAction::triggered);
     QSignalSpy options(form->N5, &QAction::triggered);
@@ -373,7 +373,7 @@ void TestForm1::localeChangeRereadsClockFormat()
 
 void TestForm1::exitEndsProgram()
 {
-    showErrorBox(QStringLiteral("Still open"));
+    showErrorBox(Application::title(), QStringLiteral("Still open"));
     QTimer::singleShot(0, form.get(), [this] { form->N8->trigger(); });
     QTimer::singleShot(5000, [] { QCoreApplication::exit(1); });
     QCOMPARE(QCoreApplication::exec(), 0);

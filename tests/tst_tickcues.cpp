@@ -11,9 +11,9 @@
 #include "cuefile.h"
 #include "cueplayer.h"
 #include "cuerule.h"
-#include "errorbox.h"
 #include "formfixture.h"
 #include "hangguard.h"
+#include "messagewithperiod.h"
 
 #include <QDir>
 #include <QFile>

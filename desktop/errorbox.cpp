@@ -1,17 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "errorbox.h"
 
-#include "application.h"
+#include "messagewithperiod.h"
 
 #include <QApplication>
 #include <QMessageBox>
-
-QString messageWithPeriod(const QString &message)
-{
-    if (!message.isEmpty() && message.back() > u'.')
-        return message + u'.';
-    return message;
-}
 
 namespace {
 
@@ -29,7 +22,7 @@ QMessageBox *visibleErrorBox(const QString &text)
 
 } // namespace
 
-QMessageBox *showErrorBox(const QString &message)
+QMessageBox *showErrorBox(const QString &title, const QString &message)
 {
     // A failure that repeats every second must not pile up boxes: one box
     // stands for it until the user closes it.
@@ -37,8 +30,7 @@ QMessageBox *showErrorBox(const QString &message)
     if (QMessageBox *shown = visibleErrorBox(text))
         return shown;
 
-    auto *box = new QMessageBox(QMessageBox::Critical, Application::title(), text,
-                                QMessageBox::Ok);
+    auto *box = new QMessageBox(QMessageBox::Critical, title, text, QMessageBox::Ok);
     box->setObjectName(errorBoxName);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setWindowModality(Qt::ApplicationModal);

@@ -30,11 +30,11 @@ void Application::reportCurrentException()
     try {
         throw;
     } catch (const AppError &error) {
-        showErrorBox(error.message());
+        showErrorBox(title(), error.message());
     } catch (const std::exception &error) {
-        showErrorBox(QString::fromUtf8(error.what()));
+        showErrorBox(title(), QString::fromUtf8(error.what()));
     } catch (...) {
-        showErrorBox(QStringLiteral("Unknown error"));
+        showErrorBox(title(), QStringLiteral("Unknown error"));
     }
 }
 
