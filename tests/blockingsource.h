@@ -1,12 +1,15 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "cuefile.h"
+#include "cueplayer.h"
 #include "samplesource.h"
 
 #include <cmath>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <utility>
 
 // Held by the test: a read waits at the gate until the test opens it, as
 // a read from a stalled USB stick or network share would.
@@ -83,3 +86,16 @@ private:
     std::shared_ptr<ReadGate> m_gate;
     int m_reads = 0;
 };
+
+// The first cue the player opens hangs in a read until the test opens the
+// gate; its later cues come from their files.
+inline std::shared_ptr<ReadGate> stallFirstCue(CuePlayer &player)
+{
+    auto gate = std::make_shared<ReadGate>();
+    player.setSourceOpener([gate, first = true](const QString &path) mutable -> std::unique_ptr<SampleSource> {
+        if (std::exchange(first, false))
+            return std::make_unique<BlockingSource>(gate);
+        return std::make_unique<CueFile>(path);
+    });
+    return gate;
+}

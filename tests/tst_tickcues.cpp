@@ -8,7 +8,6 @@
 #include "appsetup.h"
 #include "blockingsource.h"
 #include "controlstate.h"
-#include "cuefile.h"
 #include "cueplayer.h"
 #include "cuerule.h"
 #include "errorbox.h"
@@ -24,9 +23,6 @@
 #ifndef Q_OS_WIN
 #include <sys/stat.h>
 #endif
-
-#include <memory>
-#include <utility>
 
 class TestTickCues : public QObject, private FormFixture
 {
@@ -189,7 +185,8 @@ void TestTickCues::longEndCueIsCutOffByNextCountdown()
     startCountdown(20);
     form->tmr1Timer();
     QCOMPARE(form->mp1->fileName(), cuePath("1.wav"));
-    // The 50 ms tick replaced the 5 s end cue, so the sound soon ends.
+    // The 50 ms tick replaced the 5 s end cue: it sounds, and soon ends.
+    QVERIFY(form->mp1->isSounding());
     QTRY_VERIFY(!form->mp1->isSounding());
 }
 
@@ -233,21 +230,18 @@ void TestTickCues::deviceIsTriedAgainAtStart()
 // it, playing another cue and the next Tick all go on meanwhile.
 void TestTickCues::blockedReadHoldsUpNothing()
 {
-    const auto gate = std::make_shared<ReadGate>();
-    bool first = true;
-    form->mp1->setSourceOpener([&](const QString &path) -> std::unique_ptr<SampleSource> {
-        if (std::exchange(first, false))
-            return std::make_unique<BlockingSource>(gate);
-        return std::make_unique<CueFile>(path);
-    });
+    const auto gate = stallFirstCue(*form->mp1);
     form->rb1->setChecked(true);
     startCountdown(30);
     {
         HangGuard guard(QStringLiteral("the window, behind a blocked read,"));
         form->tmr1Timer();
         QTRY_VERIFY(gate->isHoldingRead());
+        // Its first samples sound all the same.
+        QTRY_VERIFY(form->mp1->soundStartedAt() != 0);
 
         form->mp1->close();
+        QVERIFY(!form->mp1->isSounding());
         QVERIFY(gate->isHoldingRead());
         form->playCue(CueRule::endCue);
         QVERIFY(form->mp1->isSounding());
