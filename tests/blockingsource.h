@@ -57,8 +57,8 @@ private:
     bool m_sourceGone = false;
 };
 
-// A tone whose first read is served at once and whose next read waits at
-// the gate, then ends the sound.
+// A tone whose first read is served at once and whose second waits at the
+// gate, then brings more of the tone; the third ends the sound.
 class BlockingSource : public SampleSource
 {
 public:
@@ -73,10 +73,11 @@ public:
 
     qsizetype read(float *samples, qsizetype frameCount) override
     {
-        if (m_reads++ > 0) {
-            m_gate->waitUntilOpen();
+        const int read = m_reads++;
+        if (read > 1)
             return 0;
-        }
+        if (read == 1)
+            m_gate->waitUntilOpen();
         for (qsizetype i = 0; i < frameCount; ++i)
             samples[i] = float(0.5 * std::sin(double(i) * 0.3));
         return frameCount;

@@ -118,6 +118,8 @@ private slots:
     void remembersOnlyContentsFailures_data();
     void remembersOnlyContentsFailures();
     void neverWaitsForBlockedRead();
+    void streamOutlivesRelease_data();
+    void streamOutlivesRelease();
 
 private:
     QByteArray diskOutputOf(const QString &cuePath, int plays);
@@ -148,6 +150,7 @@ void TestCuePlayer::cleanup()
 {
     qputenv("SDL_AUDIODRIVER", m_audioDriver);
     qunsetenv("SDL_DISKAUDIOFILE");
+    qunsetenv("SDL_AUDIO_RESAMPLING_MODE");
 }
 
 // Plays the cue the given number of times, one after the other, through
@@ -506,6 +509,50 @@ void TestCuePlayer::silentWithoutAudioDevice()
         QVERIFY(!player.isSounding());
     }
     QVERIFY(player.isOpen());
+}
+
+void TestCuePlayer::streamOutlivesRelease_data()
+{
+    QTest::addColumn<QByteArray>("resampling");
+    QTest::addColumn<bool>("readHeld");
+
+    // SDL's own resampler, and libsamplerate where this SDL has it.
+    for (const char *resampling : {"default", "fast"}) {
+        QTest::addRow("%s, freed by the next open", resampling) << QByteArray(resampling) << false;
+        QTest::addRow("%s, read returning after it", resampling) << QByteArray(resampling) << true;
+    }
+}
+
+// A stream made while SDL's audio is up, as every cue after a countdown's
+// first is, outlives the release of the sound: the next open frees it, or
+// its reader converts and frees it once a hanging read returns.
+void TestCuePlayer::streamOutlivesRelease()
+{
+    QFETCH(QByteArray, resampling);
+    QFETCH(bool, readHeld);
+    qputenv("SDL_AUDIO_RESAMPLING_MODE", resampling);
+    CuePlayer player;
+    player.setFileName(m_shortCue);
+    const auto gate = readHeld ? stallFirstCue(player) : nullptr;
+    player.prepareDevice();
+    QVERIFY(player.deviceBufferMs() > 0);
+    player.open();
+    player.play();
+    QTRY_VERIFY(player.soundStartedAt() != 0);
+    if (gate) {
+        QTRY_VERIFY(gate->isHoldingRead());
+        player.close();
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(player.deviceBufferMs(), 0.0, 10'000);
+    if (gate) {
+        gate->open();
+        QTRY_VERIFY(gate->sourceGone());
+    }
+
+    player.open();
+    player.play();
+    QVERIFY(player.isSounding());
+    QTRY_VERIFY(player.soundStartedAt() != 0);
 }
 
 QTEST_GUILESS_MAIN(TestCuePlayer)

@@ -42,6 +42,8 @@ private slots:
     void deviceIsTriedAgainAtStart();
     void blockedReadHoldsUpNothing();
     void deviceIsReadyForFirstCue();
+    void countdownAfterReleasePlays_data();
+    void countdownAfterReleasePlays();
 
 private:
     void startCountdown(int seconds);
@@ -60,6 +62,7 @@ void TestTickCues::cleanup()
 {
     tearDownForm();
     qputenv("SDL_AUDIODRIVER", m_audioDriver);
+    qunsetenv("SDL_AUDIO_RESAMPLING_MODE");
 }
 
 void TestTickCues::startCountdown(int seconds)
@@ -270,6 +273,36 @@ void TestTickCues::deviceIsReadyForFirstCue()
     form->tmr1Timer();
     QCOMPARE(form->mp1->fileName(), cuePath("1.wav"));
     QVERIFY(form->mp1->isSounding());
+}
+
+void TestTickCues::countdownAfterReleasePlays_data()
+{
+    QTest::addColumn<QByteArray>("resampling");
+    // SDL's own resampler, and libsamplerate where this SDL has it: a
+    // machine may set the hint for every program.
+    QTest::newRow("default") << QByteArray("default");
+    QTest::newRow("fast") << QByteArray("fast");
+}
+
+// Two countdowns with the quiet between them that lets the device go: the
+// cues of the second still sound.
+void TestTickCues::countdownAfterReleasePlays()
+{
+    QFETCH(QByteArray, resampling);
+    qputenv("SDL_AUDIO_RESAMPLING_MODE", resampling);
+    startCountdown(2);
+    QTRY_VERIFY_WITH_TIMEOUT(!form->tmr1->isActive(), 10'000);
+    QTRY_COMPARE_WITH_TIMEOUT(form->mp1->deviceBufferMs(), 0.0, 15'000);
+    const qint64 lastSound = form->mp1->soundStartedAt();
+    QVERIFY(lastSound != 0);
+
+    startCountdown(2);
+    QTRY_VERIFY_WITH_TIMEOUT(form->mp1->soundStartedAt() > lastSound, 10'000);
+    QVERIFY(form->tmr1->isActive());
+    QTRY_VERIFY_WITH_TIMEOUT(!form->tmr1->isActive(), 10'000);
+    QCOMPARE(form->mp1->fileName(), cuePath("3.wav"));
+    QVERIFY(form->mp1->isSounding());
+    QVERIFY(visibleMessageBoxes().isEmpty());
 }
 
 TAMBRISK_TEST_MAIN(TestTickCues, setUpApplication)
