@@ -116,6 +116,11 @@ bool AudioOutput::initAudio()
     if (!m_audioInitialised) {
         // SDL would otherwise take over SIGINT and SIGTERM for its event queue.
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+        // Streams made while the audio is up would convert through
+        // libsamplerate where the machine's hint asks for it, and SDL unloads
+        // it with the audio while cue streams and their readers live on.
+        // SDL's own resampler needs nothing of the audio subsystem.
+        SDL_SetHintWithPriority(SDL_HINT_AUDIO_RESAMPLING_MODE, "default", SDL_HINT_OVERRIDE);
         m_audioInitialised = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
     }
     return m_audioInitialised;

@@ -52,6 +52,8 @@ public:
     bool isDrained() const;
 
 private:
+    // The output keeps SDL to its own resampler, so a converter may be
+    // used and freed after SDL's audio has gone.
     struct ConverterDeleter
     {
         void operator()(SDL_AudioStream *converter) const { SDL_FreeAudioStream(converter); }

@@ -17,7 +17,8 @@ SNDFILE *openRegularSoundFile(const QString &path, SF_INFO *info);
 
 // The same bytes for a file that nobody has touched: its volume, file
 // number, size, and modification and status change times, so a change of
-// its permissions counts too. Empty when the path names nothing.
+// its permissions counts too. Empty when the path names nothing; on
+// Windows, where asking a device or a pipe opens it, for those too.
 QByteArray fileIdentity(const QString &path);
 
 // The path comes first so that the box says which of the cues failed.

@@ -1,12 +1,15 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "cuefile.h"
+#include "cueplayer.h"
 #include "samplesource.h"
 
 #include <cmath>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <utility>
 
 // Held by the test: a read waits at the gate until the test opens it, as
 // a read from a stalled USB stick or network share would.
@@ -54,8 +57,8 @@ private:
     bool m_sourceGone = false;
 };
 
-// A tone whose first read is served at once and whose next read waits at
-// the gate, then ends the sound.
+// A tone whose first read is served at once and whose second waits at the
+// gate, then brings more of the tone; the third ends the sound.
 class BlockingSource : public SampleSource
 {
 public:
@@ -70,10 +73,11 @@ public:
 
     qsizetype read(float *samples, qsizetype frameCount) override
     {
-        if (m_reads++ > 0) {
-            m_gate->waitUntilOpen();
+        const int read = m_reads++;
+        if (read > 1)
             return 0;
-        }
+        if (read == 1)
+            m_gate->waitUntilOpen();
         for (qsizetype i = 0; i < frameCount; ++i)
             samples[i] = float(0.5 * std::sin(double(i) * 0.3));
         return frameCount;
@@ -83,3 +87,16 @@ private:
     std::shared_ptr<ReadGate> m_gate;
     int m_reads = 0;
 };
+
+// The first cue the player opens hangs in a read until the test opens the
+// gate; its later cues come from their files.
+inline std::shared_ptr<ReadGate> stallFirstCue(CuePlayer &player)
+{
+    auto gate = std::make_shared<ReadGate>();
+    player.setSourceOpener([gate, first = true](const QString &path) mutable -> std::unique_ptr<SampleSource> {
+        if (std::exchange(first, false))
+            return std::make_unique<BlockingSource>(gate);
+        return std::make_unique<CueFile>(path);
+    });
+    return gate;
+}

@@ -4,6 +4,8 @@
 #include "appdirectory.h"
 #include "apperror.h"
 #include "cueplayer.h"
+#include "diskfile.h"
+#include "openmessage.h"
 #include "wavfixture.h"
 
 #include <QCoreApplication>
@@ -22,19 +24,6 @@ const char lockMode[] = "--lock";
 const char lookupMode[] = "--cue-lookup";
 const QString unicodeFolder = QStringLiteral("计时 器 cues");
 
-// The player's message on opening the path; empty when it opened.
-QString openMessage(const QString &path)
-{
-    CuePlayer player;
-    player.setFileName(path);
-    try {
-        player.open();
-    } catch (const AppError &error) {
-        return error.message();
-    }
-    return player.isOpen() ? QString() : QStringLiteral("closed without a message");
-}
-
 QString systemReason(const QString &path, DWORD code)
 {
     return QStringLiteral("'%1': %2").arg(path, qt_error_string(int(code)).trimmed());
@@ -44,6 +33,71 @@ QString notRegular(const QString &path)
 {
     return QStringLiteral("'%1' is not a regular file").arg(path);
 }
+
+// A named pipe's server that counts the clients that connect to it.
+class PipeServer
+{
+public:
+    explicit PipeServer(const QString &name)
+        : m_path(QStringLiteral(R"(\\.\pipe\)") + name)
+        , m_pipe(CreateNamedPipeW(wide(m_path), PIPE_ACCESS_DUPLEX | FILE_FLAG_OVERLAPPED, PIPE_TYPE_BYTE,
+                                  PIPE_UNLIMITED_INSTANCES, 512, 512, 0, nullptr))
+        , m_connected(CreateEventW(nullptr, TRUE, FALSE, nullptr))
+    {
+        if (isListening())
+            listen();
+    }
+    ~PipeServer()
+    {
+        if (isListening()) {
+            CancelIo(m_pipe);
+            CloseHandle(m_pipe);
+        }
+        CloseHandle(m_connected);
+    }
+
+    bool isListening() const { return m_pipe != INVALID_HANDLE_VALUE && m_connected; }
+
+    // Clients so far; each is let go once counted.
+    int connections()
+    {
+        while (m_clientWaiting || WaitForSingleObject(m_connected, 0) == WAIT_OBJECT_0) {
+            ++m_connections;
+            DisconnectNamedPipe(m_pipe);
+            listen();
+        }
+        return m_connections;
+    }
+
+    // Connects as a client would, by the pipe's own path.
+    bool connectClient() const
+    {
+        const HANDLE client = CreateFileW(wide(m_path), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+        if (client == INVALID_HANDLE_VALUE)
+            return false;
+        CloseHandle(client);
+        return true;
+    }
+
+private:
+    static const wchar_t *wide(const QString &text) { return reinterpret_cast<const wchar_t *>(text.utf16()); }
+
+    void listen()
+    {
+        ResetEvent(m_connected);
+        m_overlapped = {};
+        m_overlapped.hEvent = m_connected;
+        // A client that came before the wait began is reported at once.
+        m_clientWaiting = !ConnectNamedPipe(m_pipe, &m_overlapped) && GetLastError() == ERROR_PIPE_CONNECTED;
+    }
+
+    QString m_path;
+    HANDLE m_pipe;
+    HANDLE m_connected;
+    OVERLAPPED m_overlapped{};
+    bool m_clientWaiting = false;
+    int m_connections = 0;
+};
 
 // Holds the file open, sharing nothing, until its input closes.
 int holdLocked(const QString &path)
@@ -81,12 +135,15 @@ private slots:
     void initTestCase();
     void refusesOrReports_data();
     void refusesOrReports();
+    void neverConnectsToPipe_data();
+    void neverConnectsToPipe();
     void fileLockedByAnotherProcess();
     void opensAtDriveRoot();
     void programInUnicodeFolderFindsItsCue();
 
 private:
     QString nativePath(const QString &name) const { return QDir::toNativeSeparators(m_dir.filePath(name)); }
+    static QString pipeName() { return QStringLiteral("tambrisk-test-%1").arg(GetCurrentProcessId()); }
 
     QTemporaryDir m_dir;
 };
@@ -117,6 +174,17 @@ void TestCueFileWin::refusesOrReports_data()
     QTest::newRow("CON") << QStringLiteral("CON") << notRegular(QStringLiteral("CON"));
     QTest::newRow("pipe namespace") << QStringLiteral(R"(\\.\pipe\tambrisk-none)")
                                     << notRegular(QStringLiteral(R"(\\.\pipe\tambrisk-none)"));
+    const QString nulWithExtension = nativePath(QStringLiteral("nul.wav"));
+    QTest::newRow("NUL with an extension") << nulWithExtension << notRegular(nulWithExtension);
+    // The object namespaces reach devices by their own names, and drives as
+    // volumes; only a drive's or a share's files are let through.
+    for (const QString &device : {QStringLiteral(R"(\\?\NUL)"), QStringLiteral(R"(\\?\COM1)"),
+                                  QStringLiteral(R"(\??\NUL)"), QStringLiteral(R"(\\?\C:)"),
+                                  QStringLiteral(R"(\\?\GLOBALROOT\Device\Null)"),
+                                  QStringLiteral(R"(\\?\UNC\localhost\share\CON)")})
+        QTest::newRow(qPrintable(device)) << device << notRegular(device);
+    const QString objectPath = QStringLiteral(R"(\\?\)") + nativePath(QStringLiteral("cue.wav"));
+    QTest::newRow("a drive's file in the object namespace") << objectPath << QString();
     QTest::newRow("missing") << missing << systemReason(missing, ERROR_FILE_NOT_FOUND);
     QTest::newRow("spaces and Chinese characters") << unicode << QString();
 }
@@ -126,6 +194,37 @@ void TestCueFileWin::refusesOrReports()
     QFETCH(QString, path);
     QFETCH(QString, expected);
     QCOMPARE(openMessage(path), expected);
+}
+
+void TestCueFileWin::neverConnectsToPipe_data()
+{
+    QTest::addColumn<QString>("path");
+
+    const QString name = pipeName();
+    QTest::newRow("device namespace") << QStringLiteral(R"(\\.\pipe\)") + name;
+    QTest::newRow("object namespace") << QStringLiteral(R"(\\?\pipe\)") + name;
+    QTest::newRow("object manager's own prefix") << QStringLiteral(R"(\??\pipe\)") + name;
+    QTest::newRow("pipe device from the root") << QStringLiteral(R"(\\?\GLOBALROOT\Device\NamedPipe\)") + name;
+    QTest::newRow("share of this host") << QStringLiteral(R"(\\localhost\pipe\)") + name;
+    QTest::newRow("share of the loopback address") << QStringLiteral(R"(\\127.0.0.1\pipe\)") + name;
+    QTest::newRow("share in the object namespace") << QStringLiteral(R"(\\?\UNC\localhost\PIPE\)") + name;
+    QTest::newRow("forward slashes") << QStringLiteral("//?/pipe/") + name;
+}
+
+// Opening a pipe connects to its server: neither opening a cue nor telling
+// its file apart may go that far.
+void TestCueFileWin::neverConnectsToPipe()
+{
+    QFETCH(QString, path);
+    PipeServer server(pipeName());
+    QVERIFY(server.isListening());
+
+    QCOMPARE(openMessage(path), notRegular(path));
+    QVERIFY(fileIdentity(path).isEmpty());
+    QCOMPARE(server.connections(), 0);
+    // And the server does see a client that connects.
+    QVERIFY(server.connectClient());
+    QCOMPARE(server.connections(), 1);
 }
 
 // Another program may hold a cue open for a while, as an editor or a virus

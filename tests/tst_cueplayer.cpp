@@ -6,6 +6,8 @@
 #include "diskfile.h"
 #include "hangguard.h"
 #include "memoryinuse.h"
+#include "openmessage.h"
+#include "wavfixture.h"
 
 #include <QDir>
 #include <QtEndian>
@@ -13,25 +15,12 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <cerrno>
-#include <cstring>
-
 #include <sndfile.h>
-
-#ifndef Q_OS_WIN
-#include <signal.h>
-#include <sys/fsuid.h>
-#include <sys/resource.h>
-#include <sys/stat.h>
-#include <unistd.h>
-#endif
 
 #include <algorithm>
 #include <cmath>
 #include <functional>
 #include <numbers>
-#include <optional>
-#include <utility>
 #include <vector>
 
 namespace {
@@ -56,11 +45,6 @@ bool writeTone(const QString &path, int format, int sampleRate, int channels, do
     return sf_close(file) == 0 && written;
 }
 
-bool writeWav(const QString &path, double seconds)
-{
-    return writeTone(path, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 8000, 1, seconds);
-}
-
 // What libsndfile itself says when asked to open the path.
 QString libsndfileOpenError(const QString &path)
 {
@@ -69,11 +53,6 @@ QString libsndfileOpenError(const QString &path)
     const int code = sf_error(nullptr);
     sf_close(file);
     return QString::fromUtf8(sf_error_number(code));
-}
-
-QString systemError(int code)
-{
-    return QString::fromLocal8Bit(std::strerror(code));
 }
 
 // A copy of a file with its bytes changed by the edit: the copy's path, or
@@ -89,7 +68,7 @@ QString writeEditedCopy(const QString &source, const QString &path, const std::f
     return copy.open(QIODevice::WriteOnly) && copy.write(bytes) == bytes.size() ? path : QString();
 }
 
-// Fields of the plain PCM header that writeWav() gets from libsndfile.
+// Fields of the plain PCM header that writeToneWav() writes.
 void setChannels(QByteArray &wav, quint16 channels)
 {
     qToLittleEndian(channels, wav.data() + 22);
@@ -113,61 +92,6 @@ qsizetype nonZeroBytes(const QByteArray &bytes)
     return std::count_if(bytes.begin(), bytes.end(), [](char byte) { return byte != 0; });
 }
 
-#ifdef Q_OS_WIN
-// Windows has no Unix modes for root to pass over.
-struct AsOrdinaryUser
-{
-    AsOrdinaryUser() {}
-};
-#else
-// Meets file permissions as an ordinary user does: root reads any file
-// whatever its mode, so for the while this thread checks them as nobody.
-class AsOrdinaryUser
-{
-public:
-    AsOrdinaryUser()
-        : m_asRoot(::geteuid() == 0)
-    {
-        if (m_asRoot) {
-            ::setfsgid(nobody);
-            ::setfsuid(nobody);
-        }
-    }
-    ~AsOrdinaryUser()
-    {
-        if (m_asRoot) {
-            ::setfsuid(0);
-            ::setfsgid(0);
-        }
-    }
-
-private:
-    static constexpr uid_t nobody = 65534;
-    bool m_asRoot;
-};
-
-// Lowers the process's limit of descriptors so that the next one cannot
-// be had, until lifted again.
-class DescriptorShortage
-{
-public:
-    DescriptorShortage()
-    {
-        ::getrlimit(RLIMIT_NOFILE, &m_limit);
-        const int lowestFree = ::dup(0);
-        ::close(lowestFree);
-        rlimit lowered = m_limit;
-        lowered.rlim_cur = rlim_t(lowestFree);
-        ::setrlimit(RLIMIT_NOFILE, &lowered);
-    }
-    ~DescriptorShortage() { lift(); }
-    void lift() { ::setrlimit(RLIMIT_NOFILE, &m_limit); }
-
-private:
-    rlimit m_limit{};
-};
-#endif
-
 } // namespace
 
 class TestCuePlayer : public QObject
@@ -183,7 +107,6 @@ private slots:
     void playStartsCueOver();
     void endsSoundingCue_data();
     void endsSoundingCue();
-    void nextCueCutsOffLongOne();
     void rejectsBadFile_data();
     void rejectsBadFile();
     void opensMisleadingFile_data();
@@ -191,15 +114,12 @@ private slots:
     void failingOpenKeepsMemoryFlat_data();
     void failingOpenKeepsMemoryFlat();
     void silentWithoutAudioDevice();
-    void leavesSignalHandlersAlone();
-    void releasesDeviceWhenQuiet();
     void retriesFileOnceChanged();
     void remembersOnlyContentsFailures_data();
     void remembersOnlyContentsFailures();
-    void playsOncePassingFaultEnds_data();
-    void playsOncePassingFaultEnds();
-    void triesDeviceAgainWhenAsked();
     void neverWaitsForBlockedRead();
+    void streamOutlivesRelease_data();
+    void streamOutlivesRelease();
 
 private:
     QByteArray diskOutputOf(const QString &cuePath, int plays);
@@ -221,8 +141,8 @@ void TestCuePlayer::initTestCase()
     m_audioDriver = qgetenv("SDL_AUDIODRIVER");
     m_shortCue = m_dir.filePath("short.wav");
     m_longCue = m_dir.filePath("long.wav");
-    QVERIFY(writeWav(m_shortCue, 0.2));
-    QVERIFY(writeWav(m_longCue, 60));
+    QVERIFY(writeToneWav(m_shortCue, 0.2));
+    QVERIFY(writeToneWav(m_longCue, 60));
 }
 
 // Every test starts SDL afresh from the environment, as its players are gone.
@@ -230,6 +150,7 @@ void TestCuePlayer::cleanup()
 {
     qputenv("SDL_AUDIODRIVER", m_audioDriver);
     qunsetenv("SDL_DISKAUDIOFILE");
+    qunsetenv("SDL_AUDIO_RESAMPLING_MODE");
 }
 
 // Plays the cue the given number of times, one after the other, through
@@ -328,19 +249,6 @@ void TestCuePlayer::endsSoundingCue()
     QCOMPARE(player.isOpen(), openAfter);
 }
 
-void TestCuePlayer::nextCueCutsOffLongOne()
-{
-    CuePlayer player;
-    player.setFileName(m_longCue);
-    player.open();
-    player.play();
-    player.setFileName(m_shortCue);
-    player.open();
-    player.play();
-    QVERIFY(player.isSounding());
-    QTRY_VERIFY(!player.isSounding());
-}
-
 void TestCuePlayer::rejectsBadFile_data()
 {
     QTest::addColumn<QString>("path");
@@ -348,7 +256,7 @@ void TestCuePlayer::rejectsBadFile_data()
     QTest::addColumn<QString>("reason");
 
     const QString goodCue = m_dir.filePath("good.wav");
-    QVERIFY(writeWav(goodCue, 0.1));
+    QVERIFY(writeToneWav(goodCue, 0.1));
     QByteArray header;
     {
         QFile good(goodCue);
@@ -362,24 +270,8 @@ void TestCuePlayer::rejectsBadFile_data()
     };
     const QString folder = m_dir.filePath("folder.wav");
     QVERIFY(QDir().mkdir(folder));
-    // Windows' counterparts, with Windows' own texts, are in tst_cuefile_win.
-#ifndef Q_OS_WIN
-    const QString unreadable = writeFile("unreadable.wav", header + QByteArray(4000, 'x'));
-    QVERIFY(::chmod(QFile::encodeName(unreadable).constData(), 0) == 0);
-    const QString fifo = m_dir.filePath("fifo.wav");
-    QVERIFY(::mkfifo(QFile::encodeName(fifo).constData(), 0644) == 0);
-    const QString loop = m_dir.filePath("loop.wav");
-    QVERIFY(QFile::link(loop, loop));
-    const QString linkToFifo = m_dir.filePath("link-to-fifo.wav");
-    QVERIFY(QFile::link(fifo, linkToFifo));
-    QTest::newRow("missing") << m_dir.filePath("missing.wav") << systemError(ENOENT);
-    QTest::newRow("unreadable") << unreadable << systemError(EACCES);
-    QTest::newRow("symlink loop") << loop << systemError(ELOOP);
-    QTest::newRow("fifo") << fifo << QString();
-    QTest::newRow("symlink to a fifo") << linkToFifo << QString();
-    QTest::newRow("device node") << QStringLiteral("/dev/zero") << QString();
-#endif
-
+    // What only one system has, with its own texts, is in tst_cueplayer_unix
+    // and tst_cuefile_win.
     const QString empty = writeFile("empty.wav", {});
     const QString truncated = writeFile("truncated.wav", header);
     const QString corrupt = writeFile("corrupt.wav", header.left(12) + QByteArray(200, '\xff'));
@@ -406,20 +298,7 @@ void TestCuePlayer::rejectsBadFile()
 {
     QFETCH(QString, path);
     QFETCH(QString, reason);
-    CuePlayer player;
-    player.setFileName(path);
-    QString message;
-    {
-        const AsOrdinaryUser user;
-        HangGuard guard(QStringLiteral("open() of ") + path);
-        try {
-            player.open();
-        } catch (const AppError &error) {
-            message = error.message();
-        }
-    }
-    QVERIFY(!player.isOpen());
-    QVERIFY(!message.isEmpty());
+    const QString message = openMessage(path);
     QVERIFY2(message.startsWith(u'\'' + path + u'\''), qPrintable(message));
     if (!reason.isEmpty())
         QCOMPARE(message, QStringLiteral("'%1': %2").arg(path, reason));
@@ -469,48 +348,6 @@ void TestCuePlayer::opensMisleadingFile()
     QVERIFY_THROWS_NO_EXCEPTION(player.play());
     QVERIFY(!player.isSounding());
     QVERIFY(player.isOpen());
-}
-
-// The device's thread keeps waking to play silence while the device is open.
-// Only SDL's audio threads are counted: Qt's own come and go as they please.
-int threadCount()
-{
-    const QDir tasks(QStringLiteral("/proc/self/task"));
-    int count = 0;
-    for (const QString &task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        QFile name(tasks.filePath(task + QStringLiteral("/comm")));
-        if (name.open(QIODevice::ReadOnly) && name.readAll().startsWith("SDLAudio"))
-            ++count;
-    }
-    return count;
-}
-
-void TestCuePlayer::releasesDeviceWhenQuiet()
-{
-#ifdef Q_OS_WIN
-    QSKIP("SDL's threads are counted in /proc, which Windows lacks");
-#endif
-    const int withoutDevice = threadCount();
-    CuePlayer player;
-    player.setFileName(m_shortCue);
-    player.open();
-    player.play();
-    // A new thread takes its name once it runs.
-    QTRY_VERIFY(threadCount() > withoutDevice);
-    const int withDevice = threadCount();
-
-    // Cues a second apart, as a countdown plays them, keep the device.
-    for (int second = 0; second < 4; ++second) {
-        QTest::qWait(1000);
-        QCOMPARE(threadCount(), withDevice);
-        player.play();
-    }
-    QTRY_COMPARE_WITH_TIMEOUT(threadCount(), withoutDevice, 10'000);
-
-    // And the next cue opens it again.
-    player.play();
-    QVERIFY(player.isSounding());
-    QTRY_COMPARE(threadCount(), withDevice);
 }
 
 void TestCuePlayer::failingOpenKeepsMemoryFlat_data()
@@ -591,11 +428,9 @@ void TestCuePlayer::remembersOnlyContentsFailures_data()
     QTest::addColumn<int>("opens");
 
     // The decoder's verdict on contents holds while the file stays as it
-    // was; a chmod changes only the status change time.
+    // was; setting its permissions changes only the status change time.
     QTest::newRow("refused contents, untouched") << QByteArray("not a sound") << false << 1;
-#ifndef Q_OS_WIN
-    QTest::newRow("refused contents, mode set again") << QByteArray("not a sound") << true << 2;
-#endif
+    QTest::newRow("refused contents, permissions set again") << QByteArray("not a sound") << true << 2;
     // What the system reports is never remembered.
     QTest::newRow("missing file") << QByteArray() << false << 2;
 }
@@ -620,103 +455,28 @@ void TestCuePlayer::remembersOnlyContentsFailures()
     });
 
     QVERIFY_THROWS_EXCEPTION(AppError, player.open());
-#ifndef Q_OS_WIN
     if (touched) {
-        // The kernel's clock for file times is coarse: set the mode until it ticks.
+        // The clock for file times is coarse: set them until it ticks.
+        // Read-only and back, as Windows keeps only that flag.
         const QByteArray before = fileIdentity(cue);
+        const QFile::Permissions permissions = QFile::permissions(cue);
         QVERIFY(QTest::qWaitFor([&] {
-            ::chmod(QFile::encodeName(cue).constData(), 0644);
+            QFile::setPermissions(cue, QFile::ReadOwner);
+            QFile::setPermissions(cue, permissions);
             return fileIdentity(cue) != before;
         }));
     }
-#endif
     QVERIFY_THROWS_EXCEPTION(AppError, player.open());
     QCOMPARE(opened, opens);
-}
-
-void TestCuePlayer::playsOncePassingFaultEnds_data()
-{
-    QTest::addColumn<bool>("permissions");
-    QTest::addColumn<int>("error");
-
-    QTest::newRow("unreadable, then chmod 644") << true << EACCES;
-    QTest::newRow("out of descriptors, then some closed") << false << EMFILE;
-}
-
-// The fault is seen on a few Ticks, and the first cue after it is fixed plays.
-void TestCuePlayer::playsOncePassingFaultEnds()
-{
-#ifdef Q_OS_WIN
-    QSKIP("Unix modes and descriptor limits; tst_cuefile_win has a file another process lets go");
-#else
-    QFETCH(bool, permissions);
-    QFETCH(int, error);
-    const QString cue = m_dir.filePath("fixed.wav");
-    QFile::remove(cue);
-    QVERIFY(writeWav(cue, 0.2));
-    const QByteArray nativeCue = QFile::encodeName(cue);
-    QCOMPARE(::chmod(nativeCue.constData(), permissions ? 0 : 0644), 0);
-    CuePlayer player;
-    player.setFileName(cue);
-    QStringList messages;
-    std::optional<DescriptorShortage> shortage;
-    if (!permissions)
-        shortage.emplace();
-    for (int tick = 0; tick < 3; ++tick) {
-        try {
-            const AsOrdinaryUser user;
-            player.open();
-        } catch (const AppError &failure) {
-            messages.append(failure.message());
-        }
-    }
-    if (permissions)
-        QCOMPARE(::chmod(nativeCue.constData(), 0644), 0);
-    else
-        shortage->lift();
-    {
-        const AsOrdinaryUser user;
-        QVERIFY_THROWS_NO_EXCEPTION(player.open());
-    }
-    QCOMPARE(messages, QStringList(3, QStringLiteral("'%1': %2").arg(cue, systemError(error))));
-    player.play();
-    QTRY_VERIFY(player.soundStartedAt() != 0);
-#endif
-}
-
-void TestCuePlayer::triesDeviceAgainWhenAsked()
-{
-    qputenv("SDL_AUDIODRIVER", "none-such");
-    CuePlayer player;
-    player.setFileName(m_shortCue);
-    player.open();
-    player.play();
-    QVERIFY(!player.isSounding());
-
-    // A device that has come up since is not looked for at every cue.
-    qputenv("SDL_AUDIODRIVER", m_audioDriver);
-    player.play();
-    QVERIFY(!player.isSounding());
-
-    player.retryDevice();
-    player.play();
-    QVERIFY(player.isSounding());
-    QTRY_VERIFY(player.soundStartedAt() != 0);
 }
 
 // A read that hangs, as on a stalled USB stick, holds up neither closing
 // nor the next cue, and its first samples sound all the same.
 void TestCuePlayer::neverWaitsForBlockedRead()
 {
-    const auto gate = std::make_shared<ReadGate>();
     CuePlayer player;
     player.setFileName(m_longCue);
-    bool first = true;
-    player.setSourceOpener([&](const QString &path) -> std::unique_ptr<SampleSource> {
-        if (std::exchange(first, false))
-            return std::make_unique<BlockingSource>(gate);
-        return std::make_unique<CueFile>(path);
-    });
+    const auto gate = stallFirstCue(player);
     {
         HangGuard guard(QStringLiteral("the player, behind a blocked read,"));
         player.open();
@@ -751,36 +511,48 @@ void TestCuePlayer::silentWithoutAudioDevice()
     QVERIFY(player.isOpen());
 }
 
-// SDL would turn Ctrl+C into an event nobody reads, and the program would
-// no longer stop on it. SDL only takes signals left at their default, so
-// QTest's own handlers step aside meanwhile.
-void TestCuePlayer::leavesSignalHandlersAlone()
+void TestCuePlayer::streamOutlivesRelease_data()
 {
-#ifdef Q_OS_WIN
-    QSKIP("Windows has no POSIX signal handlers for SDL to take");
-#else
-    struct sigaction byDefault = {};
-    byDefault.sa_handler = SIG_DFL;
-    struct sigaction interrupt, terminate;
-    ::sigaction(SIGINT, &byDefault, &interrupt);
-    ::sigaction(SIGTERM, &byDefault, &terminate);
-    const auto handlerOf = [](int signal) {
-        struct sigaction action;
-        ::sigaction(signal, nullptr, &action);
-        return action.sa_handler;
-    };
-    bool untouched = false;
-    {
-        CuePlayer player;
-        player.setFileName(m_shortCue);
-        player.open();
-        player.play();
-        untouched = player.isSounding() && handlerOf(SIGINT) == SIG_DFL && handlerOf(SIGTERM) == SIG_DFL;
+    QTest::addColumn<QByteArray>("resampling");
+    QTest::addColumn<bool>("readHeld");
+
+    // SDL's own resampler, and libsamplerate where this SDL has it.
+    for (const char *resampling : {"default", "fast"}) {
+        QTest::addRow("%s, freed by the next open", resampling) << QByteArray(resampling) << false;
+        QTest::addRow("%s, read returning after it", resampling) << QByteArray(resampling) << true;
     }
-    ::sigaction(SIGINT, &interrupt, nullptr);
-    ::sigaction(SIGTERM, &terminate, nullptr);
-    QVERIFY(untouched);
-#endif
+}
+
+// A stream made while SDL's audio is up, as every cue after a countdown's
+// first is, outlives the release of the sound: the next open frees it, or
+// its reader converts and frees it once a hanging read returns.
+void TestCuePlayer::streamOutlivesRelease()
+{
+    QFETCH(QByteArray, resampling);
+    QFETCH(bool, readHeld);
+    qputenv("SDL_AUDIO_RESAMPLING_MODE", resampling);
+    CuePlayer player;
+    player.setFileName(m_shortCue);
+    const auto gate = readHeld ? stallFirstCue(player) : nullptr;
+    player.prepareDevice();
+    QVERIFY(player.deviceBufferMs() > 0);
+    player.open();
+    player.play();
+    QTRY_VERIFY(player.soundStartedAt() != 0);
+    if (gate) {
+        QTRY_VERIFY(gate->isHoldingRead());
+        player.close();
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(player.deviceBufferMs(), 0.0, 10'000);
+    if (gate) {
+        gate->open();
+        QTRY_VERIFY(gate->sourceGone());
+    }
+
+    player.open();
+    player.play();
+    QVERIFY(player.isSounding());
+    QTRY_VERIFY(player.soundStartedAt() != 0);
 }
 
 QTEST_GUILESS_MAIN(TestCuePlayer)

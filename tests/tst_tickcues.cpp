@@ -8,7 +8,6 @@
 #include "appsetup.h"
 #include "blockingsource.h"
 #include "controlstate.h"
-#include "cuefile.h"
 #include "cueplayer.h"
 #include "cuerule.h"
 #include "formfixture.h"
@@ -24,9 +23,6 @@
 #ifndef Q_OS_WIN
 #include <sys/stat.h>
 #endif
-
-#include <memory>
-#include <utility>
 
 class TestTickCues : public QObject, private FormFixture
 {
@@ -46,6 +42,8 @@ private slots:
     void deviceIsTriedAgainAtStart();
     void blockedReadHoldsUpNothing();
     void deviceIsReadyForFirstCue();
+    void countdownAfterReleasePlays_data();
+    void countdownAfterReleasePlays();
 
 private:
     void startCountdown(int seconds);
@@ -64,6 +62,7 @@ void TestTickCues::cleanup()
 {
     tearDownForm();
     qputenv("SDL_AUDIODRIVER", m_audioDriver);
+    qunsetenv("SDL_AUDIO_RESAMPLING_MODE");
 }
 
 void TestTickCues::startCountdown(int seconds)
@@ -189,7 +188,8 @@ void TestTickCues::longEndCueIsCutOffByNextCountdown()
     startCountdown(20);
     form->tmr1Timer();
     QCOMPARE(form->mp1->fileName(), cuePath("1.wav"));
-    // The 50 ms tick replaced the 5 s end cue, so the sound soon ends.
+    // The 50 ms tick replaced the 5 s end cue: it sounds, and soon ends.
+    QVERIFY(form->mp1->isSounding());
     QTRY_VERIFY(!form->mp1->isSounding());
 }
 
@@ -233,21 +233,18 @@ void TestTickCues::deviceIsTriedAgainAtStart()
 // it, playing another cue and the next Tick all go on meanwhile.
 void TestTickCues::blockedReadHoldsUpNothing()
 {
-    const auto gate = std::make_shared<ReadGate>();
-    bool first = true;
-    form->mp1->setSourceOpener([&](const QString &path) -> std::unique_ptr<SampleSource> {
-        if (std::exchange(first, false))
-            return std::make_unique<BlockingSource>(gate);
-        return std::make_unique<CueFile>(path);
-    });
+    const auto gate = stallFirstCue(*form->mp1);
     form->rb1->setChecked(true);
     startCountdown(30);
     {
         HangGuard guard(QStringLiteral("the window, behind a blocked read,"));
         form->tmr1Timer();
         QTRY_VERIFY(gate->isHoldingRead());
+        // Its first samples sound all the same.
+        QTRY_VERIFY(form->mp1->soundStartedAt() != 0);
 
         form->mp1->close();
+        QVERIFY(!form->mp1->isSounding());
         QVERIFY(gate->isHoldingRead());
         form->playCue(CueRule::endCue);
         QVERIFY(form->mp1->isSounding());
@@ -276,6 +273,36 @@ void TestTickCues::deviceIsReadyForFirstCue()
     form->tmr1Timer();
     QCOMPARE(form->mp1->fileName(), cuePath("1.wav"));
     QVERIFY(form->mp1->isSounding());
+}
+
+void TestTickCues::countdownAfterReleasePlays_data()
+{
+    QTest::addColumn<QByteArray>("resampling");
+    // SDL's own resampler, and libsamplerate where this SDL has it: a
+    // machine may set the hint for every program.
+    QTest::newRow("default") << QByteArray("default");
+    QTest::newRow("fast") << QByteArray("fast");
+}
+
+// Two countdowns with the quiet between them that lets the device go: the
+// cues of the second still sound.
+void TestTickCues::countdownAfterReleasePlays()
+{
+    QFETCH(QByteArray, resampling);
+    qputenv("SDL_AUDIO_RESAMPLING_MODE", resampling);
+    startCountdown(2);
+    QTRY_VERIFY_WITH_TIMEOUT(!form->tmr1->isActive(), 10'000);
+    QTRY_COMPARE_WITH_TIMEOUT(form->mp1->deviceBufferMs(), 0.0, 15'000);
+    const qint64 lastSound = form->mp1->soundStartedAt();
+    QVERIFY(lastSound != 0);
+
+    startCountdown(2);
+    QTRY_VERIFY_WITH_TIMEOUT(form->mp1->soundStartedAt() > lastSound, 10'000);
+    QVERIFY(form->tmr1->isActive());
+    QTRY_VERIFY_WITH_TIMEOUT(!form->tmr1->isActive(), 10'000);
+    QCOMPARE(form->mp1->fileName(), cuePath("3.wav"));
+    QVERIFY(form->mp1->isSounding());
+    QVERIFY(visibleMessageBoxes().isEmpty());
 }
 
 TAMBRISK_TEST_MAIN(TestTickCues, setUpApplication)
