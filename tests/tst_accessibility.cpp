@@ -270,13 +270,18 @@ void TestAccessibility::countdownAnnouncesTicksAndEnd()
 void TestAccessibility::hidingPanelReturnsFocus_data()
 {
     QTest::addColumn<QString>("button");
-    QTest::newRow("OK") << "Button2";
-    QTest::newRow("Cancel") << "Button3";
+    QTest::addColumn<Qt::Key>("key");
+    QTest::newRow("OK, Space") << "Button2" << Qt::Key_Space;
+    QTest::newRow("OK, Return") << "Button2" << Qt::Key_Return;
+    QTest::newRow("OK, keypad Enter") << "Button2" << Qt::Key_Enter;
+    QTest::newRow("Cancel, Space") << "Button3" << Qt::Key_Space;
+    QTest::newRow("Cancel, Return") << "Button3" << Qt::Key_Return;
 }
 
 void TestAccessibility::hidingPanelReturnsFocus()
 {
     QFETCH(QString, button);
+    QFETCH(Qt::Key, key);
     auto *pressed = form->findChild<QPushButton *>(button);
     QTest::keyClick(form->windowHandle(), Qt::Key_F3);
     QVERIFY(form->pnl2->isVisible());
@@ -285,8 +290,10 @@ void TestAccessibility::hidingPanelReturnsFocus()
     QCOMPARE(QApplication::focusWidget(), pressed);
     recorded.clear();
 
-    QTest::keyClick(pressed, Qt::Key_Space);
+    QTest::keyClick(pressed, key);
     QVERIFY(!form->pnl2->isVisible());
+    // OK started the preset it was given.
+    QCOMPARE(form->tmr1->isActive(), button == "Button2");
     QCOMPARE(QApplication::focusWidget(), form.get());
     QVERIFY(interfaceOf(form.get())->state().focused);
     QCOMPARE(eventsOf(QAccessible::Focus).size(), 1);

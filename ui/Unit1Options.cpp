@@ -52,6 +52,9 @@ QPushButton *makeButton(QWidget *panel, const QString &name, const QString &capt
 {
     auto *button = place(new QPushButton(caption, panel), name, geometry);
     button->setFont(designFont(QStringLiteral("宋体"), 12));
+    // Return clicks a focused button, as Space does; outside a dialog Qt
+    // leaves Return to auto-default buttons only.
+    button->setAutoDefault(true);
     return button;
 }
 
