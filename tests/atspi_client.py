@@ -146,8 +146,8 @@ def main():
             listener.register(kind)
         cancel_gives_keyboard_to_window(frame)
         type_countdown(frame, app, 2)
-        # An error box is an alert too; only the end's alert ends the wait.
-        wait_until(lambda: any(time_up_shown(e) for e in events), "the alert at the end")
+        # The panel's notification comes first; only the end's ends the wait.
+        wait_until(lambda: any(time_up_shown(e) for e in events), "the notification at the end")
         check_events()
         check((number.get_name(), text(number)) == ("0", "0"), "the number reads the count it shows")
         check(program.poll() is None, "the program runs on")
@@ -162,7 +162,7 @@ def print_events():
 
 
 def time_up_shown(event):
-    return event[:4] == ("object:state-changed:showing", 1, "alert", "时间到")
+    return event[:4] == ("object:state-changed:showing", 1, "notification", "时间到")
 
 
 def check_events():
@@ -172,10 +172,13 @@ def check_events():
     clock = [data for data in inserted if not data.lstrip("-").isdigit()]
     check(numbers == ["2", "1", "0"], "every Tick's number is announced: %r" % numbers)
     check(len(clock) == 3, "every Tick's clock line is announced: %r" % clock)
-    alerts = [e for e in events if e[0] == "object:state-changed:showing" and e[2] == "alert" and e[1] == 1]
-    check(len(alerts) == 1 and time_up_shown(alerts[0]), "one alert, saying the time is up")
+    shown = [e for e in events if e[0] == "object:state-changed:showing" and e[2] == "notification" and e[1] == 1]
+    panels = [e for e in shown if e[3] == "倒计时选项设定"]
+    check(len(panels) == 2, "each F3 shows a notification naming the panel: %d" % len(panels))
+    alerts = [e for e in shown if e not in panels]
+    check(len(alerts) == 1 and time_up_shown(alerts[0]), "one notification more, saying the time is up")
     zeros = [i for i, e in enumerate(events) if e[0] == "object:text-changed:insert" and e[4] == "0"]
-    check(bool(alerts and zeros) and events.index(alerts[0]) > zeros[-1], "the alert follows the last count")
+    check(bool(alerts and zeros) and events.index(alerts[0]) > zeros[-1], "the end's notification follows the last count")
 
 
 if __name__ == "__main__":

@@ -106,6 +106,8 @@ private slots:
     void decorationStaysOutOfTree();
     void textsFollowTicks();
     void countdownAnnouncesTicksAndEnd();
+    void panelAnnouncedWithoutMovingFocus_data();
+    void panelAnnouncedWithoutMovingFocus();
     void hidingPanelReturnsFocus_data();
     void hidingPanelReturnsFocus();
     void listLabelledByPrompt();
@@ -252,11 +254,12 @@ void TestAccessibility::countdownAnnouncesTicksAndEnd()
     for (const Recorded &entry : recorded)
         QVERIFY(entry.object != form->lbl5);
 
-    // The last Tick raises the alert, after the number it shows.
+    // The last Tick shows the notification, after the number it shows, and
+    // raises the alert that UI Automation passes on.
     QCOMPARE(eventsOf(QAccessible::ObjectShow, form->timeUpAlert).size(), 1);
     QCOMPARE(eventsOf(QAccessible::Alert, form->timeUpAlert).size(), 1);
     QAccessibleInterface *alert = interfaceOf(form->timeUpAlert);
-    QCOMPARE(alert->role(), QAccessible::AlertMessage);
+    QCOMPARE(alert->role(), QAccessible::Notification);
     QCOMPARE(alert->text(QAccessible::Name), "时间到");
     QVERIFY(!alert->state().invisible);
     QCOMPARE(alert->parent(), interfaceOf(form.get()));
@@ -265,6 +268,35 @@ void TestAccessibility::countdownAnnouncesTicksAndEnd()
     // A new countdown takes it back.
     startCountdown(5);
     QVERIFY(interfaceOf(form->timeUpAlert)->state().invisible);
+}
+
+void TestAccessibility::panelAnnouncedWithoutMovingFocus_data()
+{
+    QTest::addColumn<Qt::Key>("key");
+    QTest::newRow("F3") << Qt::Key_F3;
+    QTest::newRow("F1 with nothing prepared") << Qt::Key_F1;
+}
+
+void TestAccessibility::panelAnnouncedWithoutMovingFocus()
+{
+    QFETCH(Qt::Key, key);
+    QWidget *focused = QApplication::focusWidget();
+    QTest::keyClick(form->windowHandle(), key);
+    QVERIFY(form->pnl2->isVisible());
+    QCOMPARE(QApplication::focusWidget(), focused);
+    QVERIFY(eventsOf(QAccessible::Focus).isEmpty());
+
+    QCOMPARE(eventsOf(QAccessible::ObjectShow, form->optionsAlert).size(), 1);
+    QAccessibleInterface *notification = interfaceOf(form->optionsAlert);
+    QCOMPARE(notification->role(), QAccessible::Notification);
+    QCOMPARE(notification->text(QAccessible::Name), "倒计时选项设定");
+    QVERIFY(!notification->state().invisible);
+
+    // Each showing of the panel is told again; hiding it takes it back.
+    QTest::keyClick(form->windowHandle(), Qt::Key_F3);
+    QCOMPARE(eventsOf(QAccessible::ObjectShow, form->optionsAlert).size(), 2);
+    form->Button3->click();
+    QVERIFY(notification->state().invisible);
 }
 
 void TestAccessibility::hidingPanelReturnsFocus_data()
