@@ -1,6 +1,7 @@
 # SPDX-License-Identifier: MIT
-# Reads the running program as a screen reader does, through AT-SPI: its
-# tree, then the events of a two-second countdown typed in with real keys.
+# Reads the running program as a screen reader does, through AT-SPI, once
+# accessibility is asked for after the program started: its tree, then the
+# events of a two-second countdown typed in with real keys.
 # Expects an X display, a session bus and the AT-SPI bus (tst_atspi.sh).
 import os
 import subprocess
@@ -84,14 +85,19 @@ def keys(*names):
     subprocess.run(["xdotool", "key", "--delay", "50", *names], check=True)
 
 
-def enable_accessibility():
+def wait_for_accessibility_bus():
     bus = Gio.bus_get_sync(Gio.BusType.SESSION)
     wait_until(lambda: bus.call_sync("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
                                      "NameHasOwner", GLib.Variant("(s)", ("org.a11y.Bus",)), None,
                                      Gio.DBusCallFlags.NONE, -1).unpack()[0], "the AT-SPI bus")
-    bus.call_sync("org.a11y.Bus", "/org/a11y/bus", "org.freedesktop.DBus.Properties", "Set",
-                  GLib.Variant("(ssv)", ("org.a11y.Status", "IsEnabled", GLib.Variant("b", True))),
-                  None, Gio.DBusCallFlags.NONE, -1)
+
+
+def enable_accessibility():
+    """As a screen reader does when it starts."""
+    Gio.bus_get_sync(Gio.BusType.SESSION).call_sync(
+        "org.a11y.Bus", "/org/a11y/bus", "org.freedesktop.DBus.Properties", "Set",
+        GLib.Variant("(ssv)", ("org.a11y.Status", "IsEnabled", GLib.Variant("b", True))),
+        None, Gio.DBusCallFlags.NONE, -1)
 
 
 def check_tree(frame):
@@ -129,15 +135,21 @@ def type_countdown(frame, app, seconds):
 
 
 def main():
-    enable_accessibility()
-    env = dict(os.environ, QT_QPA_PLATFORM="xcb", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", SDL_AUDIODRIVER="dummy")
+    wait_for_accessibility_bus()
+    env = dict(os.environ, QT_QPA_PLATFORM="xcb", SDL_AUDIODRIVER="dummy")
+    for wish in ("QT_ACCESSIBILITY", "QT_LINUX_ACCESSIBILITY_ALWAYS_ON"):
+        env.pop(wish, None)
     program = subprocess.Popen([sys.argv[1]], env=env)
     try:
+        # Started while no assistive technology is wanted, the program joins
+        # the bus once a screen reader asks for it.
+        window = wait_until(lambda: subprocess.run(["xdotool", "search", "--pid", str(program.pid)],
+                                                   capture_output=True, text=True).stdout.split(), "its X window")
+        check(application(program.pid) is None, "the program stays off the bus while nobody asks for it")
+        enable_accessibility()
         app = wait_until(lambda: application(program.pid), "the program on the AT-SPI bus")
         frame = wait_until(lambda: find(app, "frame"), "the window")
         number = check_tree(frame)
-        window = wait_until(lambda: subprocess.run(["xdotool", "search", "--pid", str(program.pid)],
-                                                   capture_output=True, text=True).stdout.split(), "its X window")
         subprocess.run(["xdotool", "windowfocus", "--sync", window[-1]], check=True)
         wait_until(lambda: has_state(frame, Atspi.StateType.ACTIVE), "the window to be active")
 
