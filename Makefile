@@ -24,6 +24,12 @@ run: build
 test: build
 	cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
+# The program under the real Orca screen reader, whose packages it installs
+# first; what Orca says is checked from its debug log.
+.PHONY: test-orca
+test-orca: build
+	tests/tst_orca.sh $(BUILD_DIR)/tambrisk
+
 # The Debian package, written into $(BUILD_DIR).
 .PHONY: package
 package: build

@@ -58,8 +58,10 @@ QAccessibleInterface *createInterface(const QString &className, QObject *object)
 {
     if (className == QLatin1String("DisplayLabel"))
         return new AccessibleDisplayLabel(static_cast<DisplayLabel *>(object));
+    // A notification rather than an alert: Orca's script for Qt programs
+    // speaks only the former when it appears.
     if (className == QLatin1String("AccessibleAlert"))
-        return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::AlertMessage);
+        return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::Notification);
     // Reached by every class that Qt's own factory does not know.
     if (className == QLatin1String("QWidget"))
         return new AccessibleContainer(static_cast<QWidget *>(object));

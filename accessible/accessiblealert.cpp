@@ -17,8 +17,9 @@ void AccessibleAlert::announce(const QString &message)
     if (!QAccessible::isActive())
         return;
     setAccessibleName(message);
-    // Becoming shown is what reaches AT-SPI: its bridge drops alert events.
-    // The alert event itself serves bridges that pass it on.
+    // Becoming shown is what reaches AT-SPI: its bridge drops alert events,
+    // and Orca speaks a notification that appears. The alert event itself
+    // serves bridges that pass it on, as UI Automation's does.
     hide();
     show();
     QAccessibleEvent alert(this, QAccessible::Alert);

@@ -3,9 +3,9 @@
 
 #include <QWidget>
 
-// An alert for assistive technology only: it takes no room, draws nothing
-// and takes no input, so the window looks the same. Screen readers speak an
-// alert when it appears, unasked.
+// A message for assistive technology only: it takes no room, draws nothing
+// and takes no input, so the window looks the same. Screen readers speak it
+// when it appears, unasked.
 class AccessibleAlert : public QWidget
 {
     Q_OBJECT
@@ -15,6 +15,6 @@ public:
 
     // Does nothing while no assistive technology listens.
     void announce(const QString &message);
-    // Takes an announced alert back.
+    // Takes an announced message back.
     void withdraw();
 };

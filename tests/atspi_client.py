@@ -1,6 +1,7 @@
 # SPDX-License-Identifier: MIT
-# Reads the running program as a screen reader does, through AT-SPI: its
-# tree, then the events of a two-second countdown typed in with real keys.
+# Reads the running program as a screen reader does, through AT-SPI, once
+# accessibility is asked for after the program started: its tree, then the
+# events of a two-second countdown typed in with real keys.
 # Expects an X display, a session bus and the AT-SPI bus (tst_atspi.sh).
 import os
 import subprocess
@@ -84,14 +85,19 @@ def keys(*names):
     subprocess.run(["xdotool", "key", "--delay", "50", *names], check=True)
 
 
-def enable_accessibility():
+def wait_for_accessibility_bus():
     bus = Gio.bus_get_sync(Gio.BusType.SESSION)
     wait_until(lambda: bus.call_sync("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
                                      "NameHasOwner", GLib.Variant("(s)", ("org.a11y.Bus",)), None,
                                      Gio.DBusCallFlags.NONE, -1).unpack()[0], "the AT-SPI bus")
-    bus.call_sync("org.a11y.Bus", "/org/a11y/bus", "org.freedesktop.DBus.Properties", "Set",
-                  GLib.Variant("(ssv)", ("org.a11y.Status", "IsEnabled", GLib.Variant("b", True))),
-                  None, Gio.DBusCallFlags.NONE, -1)
+
+
+def enable_accessibility():
+    """As a screen reader does when it starts."""
+    Gio.bus_get_sync(Gio.BusType.SESSION).call_sync(
+        "org.a11y.Bus", "/org/a11y/bus", "org.freedesktop.DBus.Properties", "Set",
+        GLib.Variant("(ssv)", ("org.a11y.Status", "IsEnabled", GLib.Variant("b", True))),
+        None, Gio.DBusCallFlags.NONE, -1)
 
 
 def check_tree(frame):
@@ -129,15 +135,21 @@ def type_countdown(frame, app, seconds):
 
 
 def main():
-    enable_accessibility()
-    env = dict(os.environ, QT_QPA_PLATFORM="xcb", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", SDL_AUDIODRIVER="dummy")
+    wait_for_accessibility_bus()
+    env = dict(os.environ, QT_QPA_PLATFORM="xcb", SDL_AUDIODRIVER="dummy")
+    for wish in ("QT_ACCESSIBILITY", "QT_LINUX_ACCESSIBILITY_ALWAYS_ON"):
+        env.pop(wish, None)
     program = subprocess.Popen([sys.argv[1]], env=env)
     try:
+        # Started while no assistive technology is wanted, the program joins
+        # the bus once a screen reader asks for it.
+        window = wait_until(lambda: subprocess.run(["xdotool", "search", "--pid", str(program.pid)],
+                                                   capture_output=True, text=True).stdout.split(), "its X window")
+        check(application(program.pid) is None, "the program stays off the bus while nobody asks for it")
+        enable_accessibility()
         app = wait_until(lambda: application(program.pid), "the program on the AT-SPI bus")
         frame = wait_until(lambda: find(app, "frame"), "the window")
         number = check_tree(frame)
-        window = wait_until(lambda: subprocess.run(["xdotool", "search", "--pid", str(program.pid)],
-                                                   capture_output=True, text=True).stdout.split(), "its X window")
         subprocess.run(["xdotool", "windowfocus", "--sync", window[-1]], check=True)
         wait_until(lambda: has_state(frame, Atspi.StateType.ACTIVE), "the window to be active")
 
@@ -146,8 +158,8 @@ def main():
             listener.register(kind)
         cancel_gives_keyboard_to_window(frame)
         type_countdown(frame, app, 2)
-        # An error box is an alert too; only the end's alert ends the wait.
-        wait_until(lambda: any(time_up_shown(e) for e in events), "the alert at the end")
+        # The panel's notification comes first; only the end's ends the wait.
+        wait_until(lambda: any(time_up_shown(e) for e in events), "the notification at the end")
         check_events()
         check((number.get_name(), text(number)) == ("0", "0"), "the number reads the count it shows")
         check(program.poll() is None, "the program runs on")
@@ -162,7 +174,7 @@ def print_events():
 
 
 def time_up_shown(event):
-    return event[:4] == ("object:state-changed:showing", 1, "alert", "时间到")
+    return event[:4] == ("object:state-changed:showing", 1, "notification", "时间到")
 
 
 def check_events():
@@ -172,10 +184,13 @@ def check_events():
     clock = [data for data in inserted if not data.lstrip("-").isdigit()]
     check(numbers == ["2", "1", "0"], "every Tick's number is announced: %r" % numbers)
     check(len(clock) == 3, "every Tick's clock line is announced: %r" % clock)
-    alerts = [e for e in events if e[0] == "object:state-changed:showing" and e[2] == "alert" and e[1] == 1]
-    check(len(alerts) == 1 and time_up_shown(alerts[0]), "one alert, saying the time is up")
+    shown = [e for e in events if e[0] == "object:state-changed:showing" and e[2] == "notification" and e[1] == 1]
+    panels = [e for e in shown if e[3] == "倒计时选项设定"]
+    check(len(panels) == 2, "each F3 shows a notification naming the panel: %d" % len(panels))
+    alerts = [e for e in shown if e not in panels]
+    check(len(alerts) == 1 and time_up_shown(alerts[0]), "one notification more, saying the time is up")
     zeros = [i for i, e in enumerate(events) if e[0] == "object:text-changed:insert" and e[4] == "0"]
-    check(bool(alerts and zeros) and events.index(alerts[0]) > zeros[-1], "the alert follows the last count")
+    check(bool(alerts and zeros) and events.index(alerts[0]) > zeros[-1], "the end's notification follows the last count")
 
 
 if __name__ == "__main__":

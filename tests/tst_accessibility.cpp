@@ -106,6 +106,8 @@ private slots:
     void decorationStaysOutOfTree();
     void textsFollowTicks();
     void countdownAnnouncesTicksAndEnd();
+    void panelAnnouncedWithoutMovingFocus_data();
+    void panelAnnouncedWithoutMovingFocus();
     void hidingPanelReturnsFocus_data();
     void hidingPanelReturnsFocus();
     void listLabelledByPrompt();
@@ -252,11 +254,12 @@ void TestAccessibility::countdownAnnouncesTicksAndEnd()
     for (const Recorded &entry : recorded)
         QVERIFY(entry.object != form->lbl5);
 
-    // The last Tick raises the alert, after the number it shows.
+    // The last Tick shows the notification, after the number it shows, and
+    // raises the alert that UI Automation passes on.
     QCOMPARE(eventsOf(QAccessible::ObjectShow, form->timeUpAlert).size(), 1);
     QCOMPARE(eventsOf(QAccessible::Alert, form->timeUpAlert).size(), 1);
     QAccessibleInterface *alert = interfaceOf(form->timeUpAlert);
-    QCOMPARE(alert->role(), QAccessible::AlertMessage);
+    QCOMPARE(alert->role(), QAccessible::Notification);
     QCOMPARE(alert->text(QAccessible::Name), "时间到");
     QVERIFY(!alert->state().invisible);
     QCOMPARE(alert->parent(), interfaceOf(form.get()));
@@ -267,16 +270,50 @@ void TestAccessibility::countdownAnnouncesTicksAndEnd()
     QVERIFY(interfaceOf(form->timeUpAlert)->state().invisible);
 }
 
+void TestAccessibility::panelAnnouncedWithoutMovingFocus_data()
+{
+    QTest::addColumn<Qt::Key>("key");
+    QTest::newRow("F3") << Qt::Key_F3;
+    QTest::newRow("F1 with nothing prepared") << Qt::Key_F1;
+}
+
+void TestAccessibility::panelAnnouncedWithoutMovingFocus()
+{
+    QFETCH(Qt::Key, key);
+    QWidget *focused = QApplication::focusWidget();
+    QTest::keyClick(form->windowHandle(), key);
+    QVERIFY(form->pnl2->isVisible());
+    QCOMPARE(QApplication::focusWidget(), focused);
+    QVERIFY(eventsOf(QAccessible::Focus).isEmpty());
+
+    QCOMPARE(eventsOf(QAccessible::ObjectShow, form->optionsAlert).size(), 1);
+    QAccessibleInterface *notification = interfaceOf(form->optionsAlert);
+    QCOMPARE(notification->role(), QAccessible::Notification);
+    QCOMPARE(notification->text(QAccessible::Name), "倒计时选项设定");
+    QVERIFY(!notification->state().invisible);
+
+    // Each showing of the panel is told again; hiding it takes it back.
+    QTest::keyClick(form->windowHandle(), Qt::Key_F3);
+    QCOMPARE(eventsOf(QAccessible::ObjectShow, form->optionsAlert).size(), 2);
+    form->Button3->click();
+    QVERIFY(notification->state().invisible);
+}
+
 void TestAccessibility::hidingPanelReturnsFocus_data()
 {
     QTest::addColumn<QString>("button");
-    QTest::newRow("OK") << "Button2";
-    QTest::newRow("Cancel") << "Button3";
+    QTest::addColumn<Qt::Key>("key");
+    QTest::newRow("OK, Space") << "Button2" << Qt::Key_Space;
+    QTest::newRow("OK, Return") << "Button2" << Qt::Key_Return;
+    QTest::newRow("OK, keypad Enter") << "Button2" << Qt::Key_Enter;
+    QTest::newRow("Cancel, Space") << "Button3" << Qt::Key_Space;
+    QTest::newRow("Cancel, Return") << "Button3" << Qt::Key_Return;
 }
 
 void TestAccessibility::hidingPanelReturnsFocus()
 {
     QFETCH(QString, button);
+    QFETCH(Qt::Key, key);
     auto *pressed = form->findChild<QPushButton *>(button);
     QTest::keyClick(form->windowHandle(), Qt::Key_F3);
     QVERIFY(form->pnl2->isVisible());
@@ -285,8 +322,10 @@ void TestAccessibility::hidingPanelReturnsFocus()
     QCOMPARE(QApplication::focusWidget(), pressed);
     recorded.clear();
 
-    QTest::keyClick(pressed, Qt::Key_Space);
+    QTest::keyClick(pressed, key);
     QVERIFY(!form->pnl2->isVisible());
+    // OK started the preset it was given.
+    QCOMPARE(form->tmr1->isActive(), button == "Button2");
     QCOMPARE(QApplication::focusWidget(), form.get());
     QVERIFY(interfaceOf(form.get())->state().focused);
     QCOMPARE(eventsOf(QAccessible::Focus).size(), 1);

@@ -96,6 +96,8 @@ public:
     QRadioButton *rb2 = nullptr;
     QPushButton *Button2 = nullptr;
     QPushButton *Button3 = nullptr;
+    // Tells a screen reader that the panel is shown.
+    AccessibleAlert *optionsAlert = nullptr;
 
     QMenu *pm1 = nullptr;
     QAction *N3 = nullptr;

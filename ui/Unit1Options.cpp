@@ -3,6 +3,7 @@
 // display area, where the duration and the sound mode are chosen.
 #include "Unit1.h"
 
+#include "accessiblealert.h"
 #include "accessibility.h"
 #include "controlstate.h"
 #include "design.h"
@@ -53,6 +54,9 @@ QPushButton *makeButton(QWidget *panel, const QString &name, const QString &capt
 {
     auto *button = place(new QPushButton(caption, panel), name, geometry);
     button->setFont(designFont(QStringLiteral("宋体"), 12));
+    // Return clicks a focused button, as Space does; outside a dialog Qt
+    // leaves Return to auto-default buttons only.
+    button->setAutoDefault(true);
     return button;
 }
 
@@ -102,12 +106,18 @@ void TForm1::createOptionsPanel()
     setTabOrder(rb1, rb2);
     setTabOrder(rb2, Button2);
     setTabOrder(Button2, Button3);
+
+    optionsAlert = new AccessibleAlert(this);
+    optionsAlert->setObjectName(QStringLiteral("optionsAlert"));
 }
 
 void TForm1::N5Click()
 {
     placeOptionsPanel();
     pnl2->show();
+    // The focus stays where it was, so a screen reader hears of the panel
+    // only when told.
+    optionsAlert->announce(pnl3->text());
 }
 
 void TForm1::placeOptionsPanel()
@@ -137,6 +147,7 @@ void TForm1::Button3Click()
 void TForm1::hideOptionsPanel()
 {
     pnl2->hide();
+    optionsAlert->withdraw();
     // No shown control is left to take the focus, so Qt would leave it on
     // the hidden button; the window takes the keyboard back instead.
     if (pnl2->isAncestorOf(focusWidget()))

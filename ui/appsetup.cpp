@@ -3,6 +3,7 @@
 
 #include "application.h"
 #include "fontsubstitutes.h"
+#include "screenreaderstatus.h"
 
 #include <QApplication>
 
@@ -13,4 +14,5 @@ void setUpApplication()
     QGuiApplication::setDesktopFileName(QStringLiteral("io.github.tambrisk.Tambrisk"));
     Application::setTitle(QStringLiteral("Tambrisk软件 绿色免费版1.0.11.04"));
     registerFontSubstitutes();
+    followScreenReaderStatus();
 }
