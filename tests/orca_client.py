@@ -138,10 +138,11 @@ def panel_named_on_f3():
 
 
 def return_on_ok_starts_preset():
-    mark = len(log_lines())
-    # The list, its first preset, the checked sound mode, then OK.
-    keys("Tab", "Down", "Tab", "Tab")
-    focused = wait_for_speech(mark, "确定", "the focus on OK")
+    # The list, its first preset, the checked sound mode, then OK, each
+    # move once Orca has spoken the focus before it: a busy machine may lose
+    # keys typed ahead of the focus. A change of the list is not spoken.
+    focused = press_and_hear("Tab", "combo box") and keys("Down") is None and \
+        press_and_hear("Tab", "radio button") and press_and_hear("Tab", "确定")
     check(focused is not None, "Tab reaches OK: %r" % (focused,))
     mark = len(log_lines())
     keys("Return")
@@ -149,6 +150,13 @@ def return_on_ok_starts_preset():
     check(count is not None, "Return on OK starts the preset: Orca receives the count %r" % (count,))
     review_reads_number_and_clock()
     keys("F2")
+
+
+def press_and_hear(key, text=None):
+    """Presses the key and waits for Orca to speak `text`, or to echo the key."""
+    mark = len(log_lines())
+    keys(key)
+    return wait_for_speech(mark, text or key.lower(), "%s after %s" % (text or "the echo", key))
 
 
 def wait_for_label_text(since, text):
@@ -168,7 +176,10 @@ def custom_countdown_ends_spoken(seconds):
     keys("F3", "Tab", "End", "Tab", "Tab", "Return")
     box = wait_for_speech(mark, "自定义时间", "the input box")
     check(box is not None, "OK on the custom item opens the input box: %r" % (box,))
+    typed = len(log_lines())
     subprocess.run(["xdotool", "type", "--delay", "150", str(seconds)], check=True)
+    # Orca echoes what is typed: the counts are looked for after the echo.
+    wait_for_speech(typed, str(seconds), "the echo of the typed seconds")
     start = len(log_lines())
     keys("Return")
     end = wait_for_speech(start, TIME_UP, "the end")
