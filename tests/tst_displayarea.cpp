@@ -104,7 +104,9 @@ private slots:
 void TestDisplayArea::tickShowsPlainRendering_data()
 {
     QTest::addColumn<int>("count");
-    for (int count : {0, 9, 10, 379, -5, 100000, 2147483647})
+    // The last ones are wider than the window: at a fractional scale their
+    // first digit's outline reaches past the window's left edge.
+    for (int count : {0, 9, 10, 379, -5, 100000, 2147483647, 43200, INT_MIN})
         QTest::newRow(qPrintable(QString::number(count))) << count;
 }
 
