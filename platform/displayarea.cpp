@@ -9,6 +9,7 @@
 #include <QPaintEngine>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QTimer>
 
 namespace {
 
@@ -86,6 +87,8 @@ void DisplayArea::paintEvent(QPaintEvent *event)
         if (!image || !blend(*image, clip, painter, layer))
             paintInBands(painter, layer, event->rect());
     }
+    if (m_texts.hasPending())
+        QTimer::singleShot(0, this, [this] { m_texts.renderPending(); });
 }
 
 bool DisplayArea::blend(QImage &image, const QRegion &clip, QPainter &painter, QWidget *layer)

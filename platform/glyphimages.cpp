@@ -2,9 +2,13 @@
 #include "glyphimages.h"
 
 #include "devicepixels.h"
+#include "displaylabel.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QRegion>
+
+#include <utility>
 
 namespace {
 
@@ -18,30 +22,19 @@ constexpr int bandRows = 64;
 // both labels' colours, and the count's other characters: at the design
 // size a character's image takes 0.3 MB.
 constexpr qsizetype cachedImages = 48;
+// What a count is written with, beside its sign.
+const QString digits = QStringLiteral("0123456789");
 
 // The device pixels a glyph's image covers. Qt rounds outline coordinates
 // that fall halfway between two 1/64 pixel steps away from zero, so where a
 // glyph reaches past the device's left or top edge its image starts at that
 // edge and keeps the coordinates the glyph has there.
-QRect deviceBox(const DisplayLabel::GlyphOrigin &glyph, const QTransform &labelToDevice)
+QRect deviceBox(const QRectF &ink, const QTransform &labelToDevice)
 {
-    QRect box = labelToDevice.mapRect(glyph.ink).toAlignedRect().adjusted(-inkMargin, -inkMargin, inkMargin, inkMargin);
+    QRect box = labelToDevice.mapRect(ink).toAlignedRect().adjusted(-inkMargin, -inkMargin, inkMargin, inkMargin);
     box.setLeft(qMax(box.left(), 0));
     box.setTop(qMax(box.top(), 0));
     return box;
-}
-
-QImage render(const DisplayLabel::GlyphOrigin &glyph, const QRect &box, const QTransform &labelToDevice,
-              const DisplayLabel &label)
-{
-    QImage image(box.size(), QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
-    painter.setTransform(labelToDevice * QTransform::fromTranslate(-box.left(), -box.top()));
-    painter.setFont(label.font());
-    painter.setPen(label.colour());
-    painter.drawText(glyph.origin, QString(glyph.character));
-    return image;
 }
 
 } // namespace
@@ -62,12 +55,14 @@ void GlyphImages::draw(QPainter &painter, const QRegion &clip, const QTransform 
     const QRegion area = clip & mappedFill(label.rect() & parentArea, labelToDevice);
     if (area.isEmpty())
         return;
-    for (const DisplayLabel::GlyphOrigin &glyph : label.glyphOrigins()) {
-        const QRect box = deviceBox(glyph, labelToDevice);
+    const QList<DisplayLabel::GlyphOrigin> glyphs = label.glyphOrigins();
+    for (const DisplayLabel::GlyphOrigin &glyph : glyphs) {
+        const QRect box = deviceBox(glyph.ink, labelToDevice);
         const QRegion parts = area & box;
         if (parts.isEmpty())
             continue;
-        const QImage glyphImage = image(glyph, box, labelToDevice, label);
+        const Place place{label.font(), label.colour().rgba(), labelToDevice, glyph.origin};
+        const QImage glyphImage = image(place, glyph.character, box, &glyph == &glyphs.last());
         for (const QRect &part : parts) {
             for (int top = part.top(); top <= part.bottom(); top += bandRows) {
                 const QRect band(part.left(), top, part.width(), qMin(bandRows, part.bottom() + 1 - top));
@@ -77,14 +72,47 @@ void GlyphImages::draw(QPainter &painter, const QRegion &clip, const QTransform 
     }
 }
 
-QImage GlyphImages::image(const DisplayLabel::GlyphOrigin &glyph, const QRect &box, const QTransform &labelToDevice,
-                          const DisplayLabel &label)
+void GlyphImages::renderPending()
 {
-    const Key key{label.font().key(), label.colour().rgba(), glyph.character, labelToDevice.m11(), labelToDevice.m22(),
-                  labelToDevice.map(glyph.origin) - box.topLeft()};
+    for (const Place &place : std::exchange(m_pending, {})) {
+        const QFontMetricsF metrics(place.font);
+        for (QChar character : digits) {
+            const QRect box = deviceBox(metrics.tightBoundingRect(character).translated(place.origin), place.labelToDevice);
+            const Key key = keyOf(place, character, box);
+            if (!m_images.contains(key))
+                m_images.insert(key, new QImage(render(place, character, box)));
+        }
+    }
+}
+
+GlyphImages::Key GlyphImages::keyOf(const Place &place, QChar character, const QRect &box)
+{
+    return {place.font.key(), place.colour, character, place.labelToDevice.m11(), place.labelToDevice.m22(),
+            place.labelToDevice.map(place.origin) - box.topLeft()};
+}
+
+QImage GlyphImages::render(const Place &place, QChar character, const QRect &box)
+{
+    QImage image(box.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setTransform(place.labelToDevice * QTransform::fromTranslate(-box.left(), -box.top()));
+    painter.setFont(place.font);
+    painter.setPen(QColor::fromRgba(place.colour));
+    painter.drawText(place.origin, QString(character));
+    return image;
+}
+
+QImage GlyphImages::image(const Place &place, QChar character, const QRect &box, bool last)
+{
+    const Key key = keyOf(place, character, box);
     if (const QImage *cached = m_images.object(key))
         return *cached;
-    const QImage rendered = render(glyph, box, labelToDevice, label);
+    // A count's last digit changes every second: rendering the other digits
+    // there once this frame is out keeps the next Ticks free of it.
+    if (last)
+        m_pending.append(place);
+    const QImage rendered = render(place, character, box);
     m_images.insert(key, new QImage(rendered));
     return rendered;
 }

@@ -2,15 +2,16 @@
 #pragma once
 
 #include <QCache>
+#include <QFont>
 #include <QImage>
+#include <QList>
 #include <QPointF>
 #include <QString>
+#include <QTransform>
 
-#include "displaylabel.h"
-
+class DisplayLabel;
 class QPainter;
 class QRegion;
-class QTransform;
 
 // Draws a DisplayLabel's text from an image of each character, which
 // QPainter renders once for each place within the device pixel that the
@@ -25,8 +26,20 @@ public:
     // Draws the label inside clip. The painter paints the device's pixels
     // unscaled; labelToDevice maps the label's coordinates onto them.
     void draw(QPainter &painter, const QRegion &clip, const QTransform &labelToDevice, const DisplayLabel &label);
+    // The other digits for the last character's place, when draw() met a
+    // character there for the first time, left for after the frame.
+    bool hasPending() const { return !m_pending.isEmpty(); }
+    void renderPending();
 
 private:
+    // Where a label puts a character on the device.
+    struct Place
+    {
+        QFont font;
+        QRgb colour;
+        QTransform labelToDevice;
+        QPointF origin;   // on the baseline, in the label's coordinates
+    };
     struct Key
     {
         QString font;
@@ -39,8 +52,11 @@ private:
     };
     friend size_t qHash(const Key &key, size_t seed);
 
-    QImage image(const DisplayLabel::GlyphOrigin &glyph, const QRect &box, const QTransform &labelToDevice,
-                 const DisplayLabel &label);
+    static Key keyOf(const Place &place, QChar character, const QRect &box);
+    static QImage render(const Place &place, QChar character, const QRect &box);
+    // Last: the text's last character.
+    QImage image(const Place &place, QChar character, const QRect &box, bool last);
 
     QCache<Key, QImage> m_images;
+    QList<Place> m_pending;
 };
