@@ -9,7 +9,6 @@
 #include <QPaintEngine>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QTimer>
 
 namespace {
 
@@ -47,6 +46,14 @@ QImage *rasterImage(QPainter &painter)
 DisplayArea::DisplayArea(QWidget *parent)
     : QWidget(parent)
 {
+    // One image each time the event loop comes by, so that input and the
+    // next Tick need not wait for them all.
+    m_pendingTexts.setInterval(0);
+    connect(&m_pendingTexts, &QTimer::timeout, this, [this] {
+        m_texts.renderNextPending();
+        if (!m_texts.hasPending())
+            m_pendingTexts.stop();
+    });
 }
 
 void DisplayArea::childEvent(QChildEvent *event)
@@ -87,8 +94,8 @@ void DisplayArea::paintEvent(QPaintEvent *event)
         if (!image || !blend(*image, clip, painter, layer))
             paintInBands(painter, layer, event->rect());
     }
-    if (m_texts.hasPending())
-        QTimer::singleShot(0, this, [this] { m_texts.renderPending(); });
+    if (m_texts.hasPending() && !m_pendingTexts.isActive())
+        m_pendingTexts.start();
 }
 
 bool DisplayArea::blend(QImage &image, const QRegion &clip, QPainter &painter, QWidget *layer)

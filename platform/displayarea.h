@@ -4,6 +4,7 @@
 #include "glyphimages.h"
 #include "hatchcompositor.h"
 
+#include <QTimer>
 #include <QWidget>
 
 class QImage;
@@ -38,5 +39,6 @@ private:
     void paintInBands(QPainter &painter, QWidget *layer, const QRect &damaged) const;
 
     GlyphImages m_texts;
+    QTimer m_pendingTexts;
     HatchCompositor m_hatches;
 };

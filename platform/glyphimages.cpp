@@ -8,8 +8,6 @@
 #include <QPainter>
 #include <QRegion>
 
-#include <utility>
-
 namespace {
 
 // Antialiasing may touch the pixel beside a glyph's exact outline.
@@ -72,17 +70,16 @@ void GlyphImages::draw(QPainter &painter, const QRegion &clip, const QTransform 
     }
 }
 
-void GlyphImages::renderPending()
+void GlyphImages::renderNextPending()
 {
-    for (const Place &place : std::exchange(m_pending, {})) {
-        const QFontMetricsF metrics(place.font);
-        for (QChar character : digits) {
-            const QRect box = deviceBox(metrics.tightBoundingRect(character).translated(place.origin), place.labelToDevice);
-            const Key key = keyOf(place, character, box);
-            if (!m_images.contains(key))
-                m_images.insert(key, new QImage(render(place, character, box)));
-        }
-    }
+    if (m_pending.isEmpty())
+        return;
+    const auto [place, character] = m_pending.takeFirst();
+    const QRectF ink = QFontMetricsF(place.font).tightBoundingRect(character).translated(place.origin);
+    const QRect box = deviceBox(ink, place.labelToDevice);
+    const Key key = keyOf(place, character, box);
+    if (!m_images.contains(key))
+        m_images.insert(key, new QImage(render(place, character, box)));
 }
 
 GlyphImages::Key GlyphImages::keyOf(const Place &place, QChar character, const QRect &box)
@@ -110,8 +107,10 @@ QImage GlyphImages::image(const Place &place, QChar character, const QRect &box,
         return *cached;
     // A count's last digit changes every second: rendering the other digits
     // there once this frame is out keeps the next Ticks free of it.
-    if (last)
-        m_pending.append(place);
+    if (last) {
+        for (QChar digit : digits)
+            m_pending.append({place, digit});
+    }
     const QImage rendered = render(place, character, box);
     m_images.insert(key, new QImage(rendered));
     return rendered;

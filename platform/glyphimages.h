@@ -27,9 +27,10 @@ public:
     // unscaled; labelToDevice maps the label's coordinates onto them.
     void draw(QPainter &painter, const QRegion &clip, const QTransform &labelToDevice, const DisplayLabel &label);
     // The other digits for the last character's place, when draw() met a
-    // character there for the first time, left for after the frame.
+    // character there for the first time, left for after the frame and
+    // rendered one at a time.
     bool hasPending() const { return !m_pending.isEmpty(); }
-    void renderPending();
+    void renderNextPending();
 
 private:
     // Where a label puts a character on the device.
@@ -58,5 +59,10 @@ private:
     QImage image(const Place &place, QChar character, const QRect &box, bool last);
 
     QCache<Key, QImage> m_images;
-    QList<Place> m_pending;
+    struct Pending
+    {
+        Place place;
+        QChar character;
+    };
+    QList<Pending> m_pending;
 };
