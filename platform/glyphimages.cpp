@@ -16,10 +16,10 @@ constexpr int inkMargin = 2;
 // 1.35 ms instead of 0.13: Qt leaves its fast image blend for spans, and
 // shares more than about 96 rows of them among its threads.
 constexpr int bandRows = 64;
-// The ten digits at the two places of a count that change most often, in
-// both labels' colours, and the count's other characters: at the design
-// size a character's image takes 0.3 MB.
-constexpr qsizetype cachedImages = 48;
+// The ten digits at the place that changes every second, in both labels'
+// colours, and a few of the count's other characters: at the design size a
+// character's image takes 0.3 MB.
+constexpr qsizetype cachedImages = 24;
 // What a count is written with, beside its sign.
 const QString digits = QStringLiteral("0123456789");
 
