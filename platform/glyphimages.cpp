@@ -12,10 +12,6 @@ namespace {
 
 // Antialiasing may touch the pixel beside a glyph's exact outline.
 constexpr int inkMargin = 2;
-// Drawn under a clip region rather than rectangle by rectangle, a Tick took
-// 1.35 ms instead of 0.13: Qt leaves its fast image blend for spans, and
-// shares more than about 96 rows of them among its threads.
-constexpr int bandRows = 64;
 // The ten digits at the place that changes every second, in both labels'
 // colours, and a few of the count's other characters: at the design size a
 // character's image takes 0.3 MB.
@@ -61,12 +57,11 @@ void GlyphImages::draw(QPainter &painter, const QRegion &clip, const QTransform 
             continue;
         const Place place{label.font(), label.colour().rgba(), labelToDevice, glyph.origin};
         const QImage glyphImage = image(place, glyph.character, box, &glyph == &glyphs.last());
-        for (const QRect &part : parts) {
-            for (int top = part.top(); top <= part.bottom(); top += bandRows) {
-                const QRect band(part.left(), top, part.width(), qMin(bandRows, part.bottom() + 1 - top));
-                painter.drawImage(band.topLeft(), glyphImage, band.translated(-box.topLeft()));
-            }
-        }
+        // A rectangle at a time: under a clip of several rectangles Qt leaves
+        // its image blend for span functions, which it shares among its
+        // threads beyond about 96 rows.
+        for (const QRect &part : parts)
+            painter.drawImage(part.topLeft(), glyphImage, part.translated(-box.topLeft()));
     }
 }
 
