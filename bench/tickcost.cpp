@@ -27,6 +27,8 @@ const QList<int> counts{shortCount, longCount, longestCount};
 // at its place.
 constexpr int newDigitCount = 59;
 constexpr int newDigitTicks = 10;
+// Between two of them, for what a frame leaves for later.
+constexpr int idleMs = 50;
 constexpr int warmUpPaints = 20;
 constexpr int measuredPaints = 250;
 const QString fillArgument = QStringLiteral("fill");
@@ -56,19 +58,25 @@ QList<double> paintCosts(const QWidget *window, const std::function<void(int)> &
 }
 
 // The CPU of each of a countdown's first Ticks, in a process that has only
-// drawn the initial text.
+// drawn the initial text, and of what each leaves for after its frame.
 QJsonObject newDigitCosts(TForm1 &form)
 {
     QList<double> costs;
+    QList<double> afterFrame;
+    EventWait::runFor(idleMs);
     form.setRemainingCount(newDigitCount);
     for (int i = 0; i < newDigitTicks; ++i) {
         const qint64 before = ProcessStats::processCpuNs();
         form.tmr1Timer();
         EventWait::untilPainted(&form);
-        costs.append(ProcessStats::nsToMs(ProcessStats::processCpuNs() - before));
+        const qint64 painted = ProcessStats::processCpuNs();
+        EventWait::runFor(idleMs);
+        costs.append(ProcessStats::nsToMs(painted - before));
+        afterFrame.append(ProcessStats::nsToMs(ProcessStats::processCpuNs() - painted));
     }
     QJsonObject summary = Stats::summary(costs);
     summary[QStringLiteral("first")] = costs.first();
+    summary[QStringLiteral("afterFrame")] = Stats::summary(afterFrame);
     return summary;
 }
 
@@ -128,6 +136,11 @@ void addScreenFigures(Report &report, const QJsonObject &result, const Goal &med
                 QStringLiteral("ms"), 3, medianGoal});
     report.add({QStringLiteral("New-digit Tick CPU, largest") + from,
                 newDigit[QStringLiteral("largest")].toDouble(qQNaN()), QStringLiteral("ms"), 3, medianGoal});
+    const QJsonObject afterFrame = newDigit[QStringLiteral("afterFrame")].toObject();
+    report.add({QStringLiteral("New-digit after-frame CPU, median") + from,
+                afterFrame[QStringLiteral("median")].toDouble(qQNaN()), QStringLiteral("ms"), 3});
+    report.add({QStringLiteral("New-digit after-frame CPU, largest") + from,
+                afterFrame[QStringLiteral("largest")].toDouble(qQNaN()), QStringLiteral("ms"), 3});
     for (int count : counts) {
         const QString key = QString::number(count);
         const QJsonObject tick = result[QStringLiteral("tick")][key].toObject();
@@ -169,11 +182,11 @@ void benchTickCost(BenchContext &context)
         "CPU time of the whole process, all its threads, from tmr1Timer() until its "
         "repaint has been flushed. New-digit Ticks: the first %1 Ticks of a countdown from %2 in a process that "
         "has drawn only the initial text, each showing a digit not drawn before at its place (the first also "
-        "moves every digit). Then the count is set back before each Tick, alternating between two values so "
+        "moves every digit), %3 ms apart; after-frame: the CPU in those %3 ms. Then the count is set back before each Tick, alternating between two values so "
         "that the text changes as every second. Design size on the session's platform; larger sizes on an "
         "offscreen screen of that size with the window over all of it, which is what full screen amounts to "
         "for painting. Reference: a top-level QLabel of the window's size in the large number's font, showing "
-        "the same texts.").arg(newDigitTicks).arg(newDigitCount));
+        "the same texts.").arg(newDigitTicks).arg(newDigitCount).arg(idleMs));
     const QList<Screen> screens{{TForm1::designSize, false, Goal::atMost(0.3, QStringLiteral("<= 0.3 ms"))},
                                 {QSize(1920, 1080), true, Goal::none()},
                                 {QSize(3840, 2160), true, Goal::atMost(1.5, QStringLiteral("<= 1.5 ms"))}};
