@@ -17,7 +17,9 @@ class QRegion;
 // QPainter renders once for each place within the device pixel that the
 // character takes. A new count then costs blending a few images instead
 // of rasterising outlines hundreds of pixels high. The pixels are those
-// QPainter::drawText gives the whole text on the same device.
+// QPainter::drawText gives the whole text on the same device, at any pixel
+// ratio, for a text Qt lays out by its characters' advances alone, as it
+// does a count's digits (no kerning or ligatures).
 class GlyphImages
 {
 public:

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 // The display area after a Tick, pixel for pixel against the three controls
 // drawn plainly with QPainter: the shadow's text, the number's text and the
-// hatch brush, each clipped to its control. TAMBRISK_TEST_DPI picks the
-// screen's dots per inch (96 unless set).
+// hatch brush, each clipped to its control, equal at whole and fractional
+// pixel ratios. TAMBRISK_TEST_DPI picks the screen's dots per inch (96
+// unless set).
 #include "displaylabel.h"
 #include "appsetup.h"
 #include "formfixture.h"
