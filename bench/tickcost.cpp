@@ -23,6 +23,12 @@ constexpr int longCount = 100000;
 // Ten characters, as long as a count gets.
 constexpr int longestCount = 1000000000;
 const QList<int> counts{shortCount, longCount, longestCount};
+// A countdown's first Ticks from there each show a digit not drawn before
+// at its place.
+constexpr int newDigitCount = 59;
+constexpr int newDigitTicks = 10;
+// Between two of them, for what a frame leaves for later.
+constexpr int idleMs = 50;
 constexpr int warmUpPaints = 20;
 constexpr int measuredPaints = 250;
 const QString fillArgument = QStringLiteral("fill");
@@ -49,6 +55,29 @@ QList<double> paintCosts(const QWidget *window, const std::function<void(int)> &
             costs.append(ProcessStats::nsToMs(ProcessStats::processCpuNs() - before));
     }
     return costs;
+}
+
+// The CPU of each of a countdown's first Ticks, in a process that has only
+// drawn the initial text, and of what each leaves for after its frame.
+QJsonObject newDigitCosts(TForm1 &form)
+{
+    QList<double> costs;
+    QList<double> afterFrame;
+    EventWait::runFor(idleMs);
+    form.setRemainingCount(newDigitCount);
+    for (int i = 0; i < newDigitTicks; ++i) {
+        const qint64 before = ProcessStats::processCpuNs();
+        form.tmr1Timer();
+        EventWait::untilPainted(&form);
+        const qint64 painted = ProcessStats::processCpuNs();
+        EventWait::runFor(idleMs);
+        costs.append(ProcessStats::nsToMs(painted - before));
+        afterFrame.append(ProcessStats::nsToMs(ProcessStats::processCpuNs() - painted));
+    }
+    QJsonObject summary = Stats::summary(costs);
+    summary[QStringLiteral("first")] = costs.first();
+    summary[QStringLiteral("afterFrame")] = Stats::summary(afterFrame);
+    return summary;
 }
 
 QJsonObject tickCosts(TForm1 &form)
@@ -99,6 +128,19 @@ struct Screen
 void addScreenFigures(Report &report, const QJsonObject &result, const Goal &medianGoal)
 {
     const QString size = result[QStringLiteral("size")].toString();
+    const QJsonObject newDigit = result[QStringLiteral("newDigit")].toObject();
+    const QString from = QStringLiteral(", %1, Ticks from %2").arg(size).arg(newDigitCount);
+    report.add({QStringLiteral("New-digit Tick CPU, first") + from, newDigit[QStringLiteral("first")].toDouble(qQNaN()),
+                QStringLiteral("ms"), 3, medianGoal});
+    report.add({QStringLiteral("New-digit Tick CPU, median") + from, newDigit[QStringLiteral("median")].toDouble(qQNaN()),
+                QStringLiteral("ms"), 3, medianGoal});
+    report.add({QStringLiteral("New-digit Tick CPU, largest") + from,
+                newDigit[QStringLiteral("largest")].toDouble(qQNaN()), QStringLiteral("ms"), 3, medianGoal});
+    const QJsonObject afterFrame = newDigit[QStringLiteral("afterFrame")].toObject();
+    report.add({QStringLiteral("New-digit after-frame CPU, median") + from,
+                afterFrame[QStringLiteral("median")].toDouble(qQNaN()), QStringLiteral("ms"), 3});
+    report.add({QStringLiteral("New-digit after-frame CPU, largest") + from,
+                afterFrame[QStringLiteral("largest")].toDouble(qQNaN()), QStringLiteral("ms"), 3});
     for (int count : counts) {
         const QString key = QString::number(count);
         const QJsonObject tick = result[QStringLiteral("tick")][key].toObject();
@@ -123,9 +165,11 @@ int tickCostChild(int &argc, char **argv)
     TForm1 &form = program.form();
     if (program.arguments().value(0) == fillArgument)
         fillScreen(form);
+    const QJsonObject newDigit = newDigitCosts(form);
     const QJsonObject ticks = tickCosts(form);
     form.hide();
     return Child::answer({{QStringLiteral("size"), sizeText(form.size())},
+                          {QStringLiteral("newDigit"), newDigit},
                           {QStringLiteral("tick"), ticks},
                           {QStringLiteral("label"), labelCosts(form)}});
 }
@@ -136,11 +180,13 @@ void benchTickCost(BenchContext &context)
                                     .arg(measuredPaints));
     context.report.addNote(QStringLiteral(
         "CPU time of the whole process, all its threads, from tmr1Timer() until its "
-        "repaint has been flushed. The count is set back before each Tick, alternating between two values so "
+        "repaint has been flushed. New-digit Ticks: the first %1 Ticks of a countdown from %2 in a process that "
+        "has drawn only the initial text, each showing a digit not drawn before at its place (the first also "
+        "moves every digit), %3 ms apart; after-frame: the CPU in those %3 ms. Then the count is set back before each Tick, alternating between two values so "
         "that the text changes as every second. Design size on the session's platform; larger sizes on an "
         "offscreen screen of that size with the window over all of it, which is what full screen amounts to "
         "for painting. Reference: a top-level QLabel of the window's size in the large number's font, showing "
-        "the same texts."));
+        "the same texts.").arg(newDigitTicks).arg(newDigitCount).arg(idleMs));
     const QList<Screen> screens{{TForm1::designSize, false, Goal::atMost(0.3, QStringLiteral("<= 0.3 ms"))},
                                 {QSize(1920, 1080), true, Goal::none()},
                                 {QSize(3840, 2160), true, Goal::atMost(1.5, QStringLiteral("<= 1.5 ms"))}};

@@ -9,7 +9,6 @@
 #include <QPaintEngine>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QTimer>
 
 namespace {
 
@@ -47,6 +46,14 @@ QImage *rasterImage(QPainter &painter)
 DisplayArea::DisplayArea(QWidget *parent)
     : QWidget(parent)
 {
+    // One image each time the event loop comes by, so that input and the
+    // next Tick need not wait for them all.
+    m_pendingTexts.setInterval(0);
+    connect(&m_pendingTexts, &QTimer::timeout, this, [this] {
+        m_texts.renderNextPending();
+        if (!m_texts.hasPending())
+            m_pendingTexts.stop();
+    });
 }
 
 void DisplayArea::childEvent(QChildEvent *event)
@@ -87,15 +94,14 @@ void DisplayArea::paintEvent(QPaintEvent *event)
         if (!image || !blend(*image, clip, painter, layer))
             paintInBands(painter, layer, event->rect());
     }
-    if (m_texts.hasPending())
-        QTimer::singleShot(0, this, [this] { m_texts.renderPending(); });
+    if (m_texts.hasPending() && !m_pendingTexts.isActive())
+        m_pendingTexts.start();
 }
 
 bool DisplayArea::blend(QImage &image, const QRegion &clip, QPainter &painter, QWidget *layer)
 {
-    if (auto *label = qobject_cast<DisplayLabel *>(layer); label && TextCompositor::canBlend(*label)) {
-        const QTransform toImage = QTransform::fromTranslate(layer->x(), layer->y()) * painter.deviceTransform();
-        m_texts.blend(image, clip, toImage, *label);
+    if (auto *label = qobject_cast<DisplayLabel *>(layer)) {
+        drawText(image, clip, painter, *label);
         return true;
     }
     auto *shape = qobject_cast<HatchShape *>(layer);
@@ -106,6 +112,16 @@ bool DisplayArea::blend(QImage &image, const QRegion &clip, QPainter &painter, Q
     const bool blended = m_hatches.blend(image, clip, painter, *shape);
     painter.restore();
     return blended;
+}
+
+void DisplayArea::drawText(QImage &image, const QRegion &clip, const QPainter &painter, const DisplayLabel &label)
+{
+    // A second painter on the same pixels, without the screen's scaling,
+    // puts each character's image on whole device pixels.
+    QImage pixels(image.bits(), image.width(), image.height(), image.bytesPerLine(), image.format());
+    QPainter devicePainter(&pixels);
+    const QTransform toDevice = QTransform::fromTranslate(label.x(), label.y()) * painter.deviceTransform();
+    m_texts.draw(devicePainter, clip, toDevice, label);
 }
 
 void DisplayArea::paintInBands(QPainter &painter, QWidget *layer, const QRect &damaged) const

@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "glyphimages.h"
 #include "hatchcompositor.h"
-#include "textcompositor.h"
 
+#include <QTimer>
 #include <QWidget>
 
 class QImage;
@@ -11,13 +12,13 @@ class QPainter;
 class QRegion;
 
 // A panel that draws its DisplayLabel and HatchShape children itself, in
-// their stacking order, in one pass over the damaged pixels: the texts are
-// blended straight into the window's buffer from cached glyph coverage, and
-// every fill stays in bands small enough that Qt keeps it on this thread
-// instead of handing it to its thread pool. The children remain controls of
-// their own, with their text, colour, font, place and anchors; only their
-// own paint events are left out. The pixels are those each child would draw
-// with QPainter.
+// their stacking order, in one pass over the damaged pixels: the texts from
+// cached images of their characters, the hatches blended straight into the
+// window's buffer, and every fill in bands small enough that Qt keeps it on
+// this thread instead of handing it to its thread pool. The children remain
+// controls of their own, with their text, colour, font, place and anchors;
+// only their own paint events are left out. The pixels are those each child
+// would draw with QPainter.
 class DisplayArea : public QWidget
 {
     Q_OBJECT
@@ -34,8 +35,10 @@ private:
     QList<QWidget *> layers() const;
     // Draws the layer straight into the image, when it can.
     bool blend(QImage &image, const QRegion &clip, QPainter &painter, QWidget *layer);
+    void drawText(QImage &image, const QRegion &clip, const QPainter &painter, const DisplayLabel &label);
     void paintInBands(QPainter &painter, QWidget *layer, const QRect &damaged) const;
 
-    TextCompositor m_texts;
+    GlyphImages m_texts;
+    QTimer m_pendingTexts;
     HatchCompositor m_hatches;
 };

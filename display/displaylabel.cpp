@@ -41,9 +41,9 @@ void DisplayLabel::setText(const QString &text)
         if (kept)
             continue;
         if (i < before.size())
-            changed += withMargin(m_glyphs.inkRect(before[i].character).translated(before[i].origin));
+            changed += withMargin(before[i].ink);
         if (i < after.size())
-            changed += withMargin(m_glyphs.inkRect(after[i].character).translated(after[i].origin));
+            changed += withMargin(after[i].ink);
     }
     update(changed);
 }
@@ -91,7 +91,8 @@ QList<DisplayLabel::GlyphOrigin> DisplayLabel::glyphOrigins() const
     QList<GlyphOrigin> origins;
     origins.reserve(m_text.size());
     for (QChar character : m_text) {
-        origins.append({character, QPointF(pen, start.y())});
+        const QPointF origin(pen, start.y());
+        origins.append({character, origin, m_glyphs.inkRect(character).translated(origin)});
         pen += m_glyphs.advance(character);
     }
     return origins;

@@ -38,6 +38,7 @@ public:
     {
         QChar character;
         QPointF origin;   // on the baseline, in the label's coordinates
+        QRectF ink;       // in the label's coordinates
     };
     // Where drawing the text puts each of its characters: Qt places the text
     // on 1/64 pixel and each character after the advances before it.

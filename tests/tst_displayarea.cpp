@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 // The display area after a Tick, pixel for pixel against the three controls
 // drawn plainly with QPainter: the shadow's text, the number's text and the
-// hatch brush, each clipped to its control. TAMBRISK_TEST_DPI picks the
-// screen's dots per inch (96 unless set).
+// hatch brush, each clipped to its control, equal at whole and fractional
+// pixel ratios. TAMBRISK_TEST_DPI picks the screen's dots per inch (96
+// unless set).
 #include "displaylabel.h"
 #include "appsetup.h"
 #include "formfixture.h"
@@ -104,7 +105,9 @@ private slots:
 void TestDisplayArea::tickShowsPlainRendering_data()
 {
     QTest::addColumn<int>("count");
-    for (int count : {0, 9, 10, 379, -5, 100000, 2147483647})
+    // The last ones are wider than the window: at a fractional scale their
+    // first digit's outline reaches past the window's left edge.
+    for (int count : {0, 9, 10, 379, -5, 100000, 2147483647, 43200, INT_MIN})
         QTest::newRow(qPrintable(QString::number(count))) << count;
 }
 
