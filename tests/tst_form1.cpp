@@ -76,7 +76,7 @@ void TestForm1::startUpDisplay()
 void TestForm1::windowDesign()
 {
     QCOMPARE(form->size(), QSize(984, 690));
-    QCOMPARE(form->minimumSize(), form->maximumSize());
+    QCOMPARE(form->minimumSize(), TForm1::designSize);
     QCOMPARE(form->windowTitle(), "Tambrisk软件 绿色免费版1.0.11.04 - Harlune出品");
     QCOMPARE(Application::title(), "Tambrisk软件 绿色免费版1.0.11.04");
     // Qt adds nothing to the caption.

@@ -11,6 +11,7 @@ class AccessibleAlert;
 class CuePlayer;
 class DisplayLabel;
 class HatchShape;
+class NormalSizeKeeper;
 class QAction;
 class QComboBox;
 class QLabel;
@@ -127,6 +128,7 @@ private:
     void centreOnPrimaryScreen();
     void hideOptionsPanel();
 
+    NormalSizeKeeper *sizeKeeper = nullptr;
     TimeFormat m_timeFormat;
     bool m_centred = false;
     bool m_iconSet = false;

@@ -1,0 +1,12 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <Qt>
+
+class QWidget;
+
+// Gives a window other flags (its border, caption and buttons) while it
+// stays shown. Qt would build the native window anew, unmapping and mapping
+// it: window managers then drop a full-screen request made on the way, and
+// on Wayland the new surface waits for the keyboard.
+void changeWindowBorder(QWidget *window, Qt::WindowFlags flags);
