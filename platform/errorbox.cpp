@@ -2,6 +2,7 @@
 #include "errorbox.h"
 
 #include "application.h"
+#include "boxplacement.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -27,6 +28,17 @@ QMessageBox *visibleErrorBox(const QString &text)
     return nullptr;
 }
 
+// The program's own window: the one shown top-level window that is
+// neither a box nor a menu.
+QWidget *mainWindow()
+{
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        if (window->windowType() == Qt::Window && window->isVisible())
+            return window;
+    }
+    return nullptr;
+}
+
 } // namespace
 
 QMessageBox *showErrorBox(const QString &message)
@@ -37,8 +49,7 @@ QMessageBox *showErrorBox(const QString &message)
     if (QMessageBox *shown = visibleErrorBox(text))
         return shown;
 
-    auto *box = new QMessageBox(QMessageBox::Critical, Application::title(), text,
-                                QMessageBox::Ok);
+    auto *box = new OwnedMessageBox(QMessageBox::Critical, Application::title(), text, mainWindow());
     box->setObjectName(errorBoxName);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setWindowModality(Qt::ApplicationModal);

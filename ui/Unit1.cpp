@@ -5,6 +5,7 @@
 #include "accessiblealert.h"
 #include "accessibility.h"
 #include "appdirectory.h"
+#include "boxplacement.h"
 #include "controlstate.h"
 #include "cueplayer.h"
 #include "cuerule.h"
@@ -159,7 +160,7 @@ void TForm1::N4Click()
 
 void TForm1::N6Click()
 {
-    QMessageBox about(QMessageBox::Information, QStringLiteral("关于本程序"), aboutText(), QMessageBox::Ok);
+    OwnedMessageBox about(QMessageBox::Information, QStringLiteral("关于本程序"), aboutText(), this);
     about.setWindowModality(Qt::ApplicationModal);
     about.exec();
 }
