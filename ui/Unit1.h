@@ -110,6 +110,7 @@ protected:
     void closeEvent(QCloseEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
     void showEvent(QShowEvent *event) override;
 
 private:
@@ -122,6 +123,7 @@ private:
     void enterFullScreen();
     void leaveFullScreen();
     void placeDisplayForFullScreen();
+    void placeDisplayForBorderedWindow();
     void createActions();
     void createMenu();
     void connectHandlers();
@@ -132,5 +134,6 @@ private:
     TimeFormat m_timeFormat;
     bool m_centred = false;
     bool m_iconSet = false;
+    bool m_displayAwaitsSize = false;   // F4 changed the state, the size is still to come
     QRect m_normalGeometry;   // the bordered window's, kept while in full screen
 };

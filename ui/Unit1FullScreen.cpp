@@ -43,7 +43,9 @@ void TForm1::enterFullScreen()
     setMinimumSize(0, 0);
     // The size is set before the state, so that the anchored controls
     // follow at once rather than when the window manager answers.
-    setGeometry(screen()->geometry());
+    if (programSizesWindow())
+        setGeometry(screen()->geometry());
+    m_displayAwaitsSize = !programSizesWindow();
     setWindowState(Qt::WindowFullScreen);
     placeDisplayForFullScreen();
     N1->setChecked(true);
@@ -70,7 +72,28 @@ void TForm1::leaveFullScreen()
     changeWindowBorder(this, borderedWindowFlags);
     setWindowState(Qt::WindowNoState);
     setMinimumSize(sizeKeeper->size());
-    setGeometry(m_normalGeometry);
-    pnl1->move(pnl1->x(), outerSize().height() / 2 - pnl1->height() / 2);
+    if (programSizesWindow())
+        setGeometry(m_normalGeometry);
+    m_displayAwaitsSize = !programSizesWindow();
+    placeDisplayForBorderedWindow();
     N1->setChecked(false);
+}
+
+void TForm1::placeDisplayForBorderedWindow()
+{
+    pnl1->move(pnl1->x(), outerSize().height() / 2 - pnl1->height() / 2);
+}
+
+void TForm1::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    // Where the size comes from the compositor after the change, the
+    // display area is placed again once it has come.
+    if (!m_displayAwaitsSize)
+        return;
+    m_displayAwaitsSize = false;
+    if (N1->isChecked())
+        placeDisplayForFullScreen();
+    else
+        placeDisplayForBorderedWindow();
 }
