@@ -3,17 +3,19 @@
 # The window as users meet it under the window managers of the common
 # desktops (openbox, Xfce's xfwm4, GNOME's mutter, KDE's KWin), each on a
 # virtual X screen of 1280 x 1024: full screen and back with F4, the
-# caption's maximise, a resize from outside, and the boxes' owner.
+# caption's maximise, a resize from outside, and the boxes' owner. Then
+# F4 and maximise under a headless GNOME Shell on Wayland ("gnome-wayland").
 # Usage: tst_desktops.sh PROGRAM [PRESSES [WINDOW-MANAGER...]]
 set -uo pipefail
 program=$(realpath "$1")
 presses=${2:-6}
 window_managers=${*:3}
-window_managers=${window_managers:-openbox xfwm4 mutter kwin}
+window_managers=${window_managers:-openbox xfwm4 mutter kwin gnome-wayland}
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../scripts/lib.sh"
 # KWin draws no border without its style.
-tambrisk_install_packages xvfb xauth openbox xfwm4 mutter kwin-x11 kwin-style-breeze wmctrl dbus-x11 xdotool x11-utils
+tambrisk_install_packages xvfb xauth openbox xfwm4 mutter kwin-x11 kwin-style-breeze wmctrl dbus-x11 xdotool x11-utils \
+    gnome-shell xwayland python3-gi gir1.2-glib-2.0 qt6-wayland
 tambrisk_start_virtual_screen 1280x1024
 
 # The logs of the window managers and of the program.
@@ -201,12 +203,48 @@ run_under() {
     wait_until 10 eval '! window_manager_runs'
 }
 
+# GNOME Shell as on a Wayland session, with buses of its own; Qt picks
+# Wayland by itself there.
+run_under_gnome_wayland() {
+    local dir=$work/gnome
+    echo "== GNOME Shell on Wayland"
+    mkdir -p "$dir/runtime"
+    chmod 700 "$dir/runtime"
+    (
+        unset DISPLAY QT_QPA_PLATFORM
+        export XDG_RUNTIME_DIR=$dir/runtime XDG_SESSION_TYPE=wayland XDG_CURRENT_DESKTOP=GNOME
+        export DBUS_SESSION_BUS_ADDRESS=unix:path=$dir/session DBUS_SYSTEM_BUS_ADDRESS=unix:path=$dir/system
+        dbus-daemon --session --fork --address="$DBUS_SESSION_BUS_ADDRESS" --print-pid=1 >"$dir/session.pid"
+        # The shell ends at once without a system bus.
+        dbus-daemon --session --fork --address="$DBUS_SYSTEM_BUS_ADDRESS" --print-pid=1 >"$dir/system.pid"
+        gnome-shell --headless --wayland --wayland-display tambrisk-wayland --virtual-monitor 1280x1024 \
+            >"$dir/shell.log" 2>&1 &
+        local shell_pid=$! status=1
+        if wait_until 60 test -S "$dir/runtime/tambrisk-wayland"; then
+            WAYLAND_DISPLAY=tambrisk-wayland SDL_AUDIODRIVER=dummy "$program" >"$dir/app.log" 2>&1 &
+            local app_pid=$!
+            timeout 300 /usr/bin/python3 "$here/gnome_wayland_client.py" "$presses"
+            status=$?
+            kill "$app_pid" 2>/dev/null
+            wait "$app_pid" 2>/dev/null
+        else
+            echo "  FAIL: GNOME Shell made no Wayland display"
+            cat "$dir/shell.log"
+        fi
+        kill "$shell_pid" 2>/dev/null
+        wait "$shell_pid" 2>/dev/null
+        kill "$(cat "$dir/session.pid")" "$(cat "$dir/system.pid")" 2>/dev/null
+        exit "$status"
+    ) || failures=$((failures + 1))
+}
+
 for name in $window_managers; do
     case $name in
     openbox) run_under openbox openbox ;;
     xfwm4) run_under xfwm4 xfwm4 --replace ;;
     mutter) run_under mutter mutter --x11 --replace ;;
     kwin) run_under kwin kwin_x11 --replace ;;
+    gnome-wayland) run_under_gnome_wayland ;;
     *) fail "no such window manager: $name" ;;
     esac
 done
