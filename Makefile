@@ -25,8 +25,9 @@ test: build
 	cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
 # The window under the window managers of the common desktops (openbox,
-# xfwm4, mutter, KWin), each on Xvfb; installs them first. DESKTOP_PRESSES
-# sets how many times F4 goes in and out under each (default 6).
+# xfwm4, mutter, KWin), each on Xvfb, and under a headless GNOME Shell on
+# Wayland; installs them first. DESKTOP_PRESSES sets how many times F4
+# goes in and out under each (default 6).
 DESKTOP_PRESSES ?= 6
 .PHONY: test-desktops
 test-desktops: build
