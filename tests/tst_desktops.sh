@@ -91,9 +91,9 @@ check_owner() {
 
 # F4 PRESSES times in and out, with the keyboard handed over only once.
 check_full_screen() {
-    local window=$1 bordered entered=0 left=0 i
+    local window=$1 bordered entered=0 left=0 _
     bordered=$(client_geometry "$window")
-    for i in $(seq "$presses"); do
+    for _ in $(seq "$presses"); do
         xdotool key F4
         settles 5 is_full_screen "$window" && entered=$((entered + 1))
         xdotool key F4
