@@ -30,6 +30,15 @@ test: build
 test-orca: build
 	tests/tst_orca.sh $(BUILD_DIR)/tambrisk
 
+# The window under the window managers of the common desktops (openbox,
+# xfwm4, mutter, KWin), each on Xvfb, and under a headless GNOME Shell on
+# Wayland; installs them first. DESKTOP_PRESSES sets how many times F4
+# goes in and out under each (default 6).
+DESKTOP_PRESSES ?= 6
+.PHONY: test-desktops
+test-desktops: build
+	tests/tst_desktops.sh $(BUILD_DIR)/tambrisk $(DESKTOP_PRESSES)
+
 # The Debian package, written into $(BUILD_DIR).
 .PHONY: package
 package: build

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "errorbox.h"
 
+#include "boxplacement.h"
 #include "messagewithperiod.h"
 
 #include <QApplication>
@@ -20,6 +21,17 @@ QMessageBox *visibleErrorBox(const QString &text)
     return nullptr;
 }
 
+// The program's own window: the one shown top-level window that is
+// neither a box nor a menu.
+QWidget *mainWindow()
+{
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        if (window->windowType() == Qt::Window && window->isVisible())
+            return window;
+    }
+    return nullptr;
+}
+
 } // namespace
 
 QMessageBox *showErrorBox(const QString &title, const QString &message)
@@ -30,7 +42,7 @@ QMessageBox *showErrorBox(const QString &title, const QString &message)
     if (QMessageBox *shown = visibleErrorBox(text))
         return shown;
 
-    auto *box = new QMessageBox(QMessageBox::Critical, title, text, QMessageBox::Ok);
+    auto *box = new OwnedMessageBox(QMessageBox::Critical, title, text, mainWindow());
     box->setObjectName(errorBoxName);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setWindowModality(Qt::ApplicationModal);

@@ -1,13 +1,14 @@
 // SPDX-License-Identifier: MIT
 #include "inputbox.h"
 
+#include "boxplacement.h"
+
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QVBoxLayout>
 
 namespace {
@@ -34,18 +35,6 @@ QLineEdit *createEdit(QDialog *dialog)
     return edit;
 }
 
-// Places the window, frame included, in the middle of the screen. A moved
-// window keeps its place, so QDialog does not centre it over the parent.
-void centreOnScreen(QWidget *window, const QScreen *screen)
-{
-    window->adjustSize();
-    window->winId(); // the platform knows the frame only of a created window
-    const QRect area = screen->geometry();
-    const QSize outer = window->frameGeometry().size();
-    window->move(area.x() + (area.width() - outer.width()) / 2,
-                 area.y() + (area.height() - outer.height()) / 2);
-}
-
 } // namespace
 
 QString inputBox(const QString &title, const QString &prompt, QWidget *parent)
@@ -66,6 +55,8 @@ QString inputBox(const QString &title, const QString &prompt, QWidget *parent)
     layout->addWidget(edit);
     layout->addWidget(createButtons(&dialog));
 
+    // A moved window keeps its place, so QDialog does not centre it over
+    // the parent.
     centreOnScreen(&dialog, parent ? parent->window()->screen() : QGuiApplication::primaryScreen());
     return dialog.exec() == QDialog::Accepted ? edit->text() : QString();
 }

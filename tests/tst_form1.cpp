@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "Unit1.h"
+#include "application.h"
 #include "applicationtestmain.h"
 #include "appsetup.h"
 #include "errorbox.h"
@@ -9,6 +10,7 @@
 #include "hatchshape.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QDir>
 #include <QFontInfo>
 #include <QLocale>
@@ -16,6 +18,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTimer>
+#include <QWindow>
 
 #include <memory>
 
@@ -41,6 +44,8 @@ private slots:
     void functionKeys();
     void keysDoNothingUnderModalBox();
     void aboutText();
+    void boxesBelongToTheWindow_data();
+    void boxesBelongToTheWindow();
     void tickThroughWindow();
     void startDuringRunKeepsRhythm();
     void localeChangeRereadsClockFormat();
@@ -76,7 +81,7 @@ void TestForm1::startUpDisplay()
 void TestForm1::windowDesign()
 {
     QCOMPARE(form->size(), QSize(984, 690));
-    QCOMPARE(form->minimumSize(), form->maximumSize());
+    QCOMPARE(form->minimumSize(), TForm1::designSize);
     QCOMPARE(form->windowTitle(), "Tambrisk软件 绿色免费版1.0.11.04 - Harlune出品");
     QCOMPARE(Application::title(), "Tambrisk软件 绿色免费版1.0.11.04");
     // Qt adds nothing to the caption.
@@ -313,6 +318,55 @@ void TestForm1::aboutText()
     QVERIFY(!lines.at(7).isEmpty());
     QCOMPARE(lines.at(8), QString());
     QCOMPARE(lines.at(9), QString(42, u'-'));
+}
+
+void TestForm1::boxesBelongToTheWindow_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::newRow("about box") << "about";
+    QTest::newRow("input box") << "input";
+    QTest::newRow("error box") << "error";
+}
+
+// Each box belongs to the window, so that compositors which place windows
+// themselves put it over the window; where the program places it, it opens
+// in the middle of the screen wherever the window is.
+void TestForm1::boxesBelongToTheWindow()
+{
+    QFETCH(QString, box);
+    form->move(0, 0);
+    QWidget *owner = nullptr;
+    QWindow *transientParent = nullptr;
+    QPoint centre;
+    const auto look = [&](QWidget *shown) {
+        owner = shown->parentWidget();
+        transientParent = shown->windowHandle()->transientParent();
+        centre = shown->frameGeometry().center();
+    };
+    const auto lookAtModal = [&] {
+        QTimer::singleShot(0, this, [&] {
+            QWidget *modal = QApplication::activeModalWidget();
+            look(modal);
+            modal->close();
+        });
+    };
+    if (box == "about") {
+        lookAtModal();
+        QTest::keyClick(form.get(), Qt::Key_F5);
+    } else if (box == "input") {
+        QTest::keyClick(form.get(), Qt::Key_F3);
+        form->cbb1->setCurrentIndex(form->cbb1->count() - 1);
+        lookAtModal();
+        form->Button2->click();
+    } else {
+        look(showErrorBox(Application::title(), QStringLiteral("No sound")));
+    }
+
+    QCOMPARE(owner, form.get());
+    QCOMPARE(transientParent, form->windowHandle());
+    const QPoint screenCentre = QGuiApplication::primaryScreen()->geometry().center();
+    QVERIFY2((centre - screenCentre).manhattanLength() <= 2,
+             qPrintable(QStringLiteral("centred at %1,%2").arg(centre.x()).arg(centre.y())));
 }
 
 void TestForm1::tickThroughWindow()

@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
+#include <QWindow>
 
 #include <memory>
 
@@ -24,16 +25,17 @@ QSize testScreenSize()
     return parts.size() == 2 ? QSize(parts.at(0).toInt(), parts.at(1).toInt()) : QSize();
 }
 
-// The display area's top in full screen: re-placed on screens 1024 and 768
-// high, where it fills the screen less the 216 pixels of the other lines.
-int expectedFullScreenTop(const QSize &screen)
+// The display area's top in full screen as worked out for the two screens
+// it is tuned for: the panel fills the screen less 216 pixels, and its top
+// is half the screen less a third (1024 high) or a half (768 high) of it.
+// On other screens it keeps its designed place.
+int expectedFullScreenTop(int screenHeight)
 {
-    const int panel = screen.height() - 216;
-    switch (screen.height()) {
+    switch (screenHeight) {
     case 1024:
-        return screen.height() / 2 - panel / 3;
+        return 243;
     case 768:
-        return screen.height() / 2 - panel / 2;
+        return 108;
     default:
         return 109;
     }
@@ -49,13 +51,13 @@ private slots:
     void init();
     void cleanup();
 
-    void workedNumbers();
     void enterAndLeave();
     void duringRunningCountdown();
     void optionsPanelCentredOnWiderWindow();
     void optionsPanelFollowsTheWidth_data();
     void optionsPanelFollowsTheWidth();
     void maximiseKeepsBorderAndCheckMark();
+    void resizeFromOutsideIsUndone();
 };
 
 void TestFullScreen::init()
@@ -68,15 +70,6 @@ void TestFullScreen::cleanup()
     tearDownForm();
 }
 
-void TestFullScreen::workedNumbers()
-{
-    const QMap<int, int> known{{768, 108}, {1024, 243}, {1080, 109}};
-    const QSize screen = testScreenSize();
-    QCOMPARE(QGuiApplication::primaryScreen()->size(), screen);
-    QVERIFY(known.contains(screen.height()));
-    QCOMPARE(expectedFullScreenTop(screen), known.value(screen.height()));
-}
-
 void TestFullScreen::enterAndLeave()
 {
     const QRect bordered = form->geometry();
@@ -87,8 +80,9 @@ void TestFullScreen::enterAndLeave()
     QVERIFY(form->windowFlags() & Qt::FramelessWindowHint);
     QVERIFY(form->isVisible());
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    QCOMPARE(screen.size(), testScreenSize());
     QCOMPARE(form->geometry(), screen);
-    QCOMPARE(form->pnl1->y(), expectedFullScreenTop(screen.size()));
+    QCOMPARE(form->pnl1->y(), expectedFullScreenTop(screen.height()));
     QCOMPARE(form->pnl1->height(), screen.height() - 216);
     QCOMPARE(form->pnl1->width(), screen.width() - 15);
 
@@ -100,7 +94,7 @@ void TestFullScreen::enterAndLeave()
     QVERIFY(!form->isFullScreen());
     QCOMPARE(form->windowFlags(), TForm1::borderedWindowFlags);
     QCOMPARE(form->geometry(), bordered);
-    QCOMPARE(form->minimumSize(), form->maximumSize());
+    QCOMPARE(form->minimumSize(), TForm1::designSize);
     QCOMPARE(form->pnl1->y(), form->outerSize().height() / 2 - form->pnl1->height() / 2);
 }
 
@@ -165,11 +159,40 @@ void TestFullScreen::optionsPanelFollowsTheWidth()
     QVERIFY(form->rect().contains(buttons));
 }
 
+// What the caption's maximise button does: the window system maximises the
+// window and reports the new state.
 void TestFullScreen::maximiseKeepsBorderAndCheckMark()
 {
-    form->showMaximized();
+    const QRect bordered = form->geometry();
+    form->windowHandle()->setWindowStates(Qt::WindowMaximized);
+
+    QTRY_VERIFY(form->isMaximized());
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    QTRY_COMPARE(form->frameGeometry(), available);
     QVERIFY(!form->N1->isChecked());
     QCOMPARE(form->windowFlags(), TForm1::borderedWindowFlags);
+    QCOMPARE(form->pnl1->width(), form->width() - 15);
+    QCOMPARE(form->pnl1->height(), form->height() - 216);
+    QCOMPARE(form->lbl3->y(), form->height() - 690 + 651);
+    // The size that the bordered window keeps must not undo a maximise.
+    QTest::qWait(600);
+    QVERIFY(form->isMaximized());
+    QCOMPARE(form->frameGeometry(), available);
+
+    form->windowHandle()->setWindowStates(Qt::WindowNoState);
+    QTRY_COMPARE(form->geometry(), bordered);
+    QCOMPARE(form->pnl1->geometry(), QRect(8, 109, 969, 474));
+}
+
+// A drag on the border, as the window system reports it: the window takes
+// its size back, and stays where it is.
+void TestFullScreen::resizeFromOutsideIsUndone()
+{
+    const QRect bordered = form->geometry();
+    form->windowHandle()->resize(1100, 800);
+    QTRY_COMPARE(form->size(), QSize(1100, 800));
+    QTRY_COMPARE(form->geometry(), bordered);
+    QCOMPARE(form->pnl1->geometry(), QRect(8, 109, 969, 474));
 }
 
 int main(int argc, char **argv)

@@ -6,6 +6,7 @@
 #include "accessibility.h"
 #include "appdirectory.h"
 #include "application.h"
+#include "boxplacement.h"
 #include "controlstate.h"
 #include "cueplayer.h"
 #include "displaylabel.h"
@@ -156,7 +157,7 @@ void TForm1::N4Click()
 
 void TForm1::N6Click()
 {
-    QMessageBox about(QMessageBox::Information, QStringLiteral("关于本程序"), aboutText(), QMessageBox::Ok);
+    OwnedMessageBox about(QMessageBox::Information, QStringLiteral("关于本程序"), aboutText(), this);
     about.setWindowModality(Qt::ApplicationModal);
     about.exec();
 }

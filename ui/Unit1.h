@@ -11,6 +11,7 @@ class AccessibleAlert;
 class CuePlayer;
 class DisplayLabel;
 class HatchShape;
+class NormalSizeKeeper;
 class QAction;
 class QComboBox;
 class QLabel;
@@ -114,6 +115,7 @@ protected:
     void closeEvent(QCloseEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
     void showEvent(QShowEvent *event) override;
 
 private:
@@ -126,13 +128,16 @@ private:
     void enterFullScreen();
     void leaveFullScreen();
     void placeDisplayForFullScreen();
+    void placeDisplayForBorderedWindow();
     void createActions();
     void createMenu();
     void centreOnPrimaryScreen();
     void hideOptionsPanel();
 
+    NormalSizeKeeper *sizeKeeper = nullptr;
     TimeFormat m_timeFormat;
     bool m_centred = false;
     bool m_iconSet = false;
+    bool m_displayAwaitsSize = false;   // F4 changed the state, the size is still to come
     QRect m_normalGeometry;   // the bordered window's, kept while in full screen
 };

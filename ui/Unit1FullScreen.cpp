@@ -3,6 +3,8 @@
 // two screen heights the display was tuned for, the display area re-placed.
 #include "Unit1.h"
 
+#include "normalsizekeeper.h"
+#include "windowborder.h"
 
 #include <QAction>
 #include <QGuiApplication>
@@ -32,23 +34,19 @@ void TForm1::N1Click()
     // A panel placed for the old width could lie partly outside the new one.
     if (pnl2->isVisible())
         placeOptionsPanel();
-    // The new native window has to ask for the keys itself where no window
-    // manager hands them over, or the next F4 would go nowhere.
-    activateWindow();
 }
 
 void TForm1::enterFullScreen()
 {
-    m_normalGeometry = geometry();
-    QScreen *target = screen();
-    // New flags hide the window; its size is set before it shows again, so
-    // the anchored controls follow at once.
-    setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+    m_normalGeometry = QRect(normalGeometry().topLeft(), sizeKeeper->size());
+    changeWindowBorder(this, Qt::Window | Qt::FramelessWindowHint);
     setMinimumSize(0, 0);
-    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-    setGeometry(target->geometry());
+    // The size is set before the state, so that the anchored controls
+    // follow at once rather than when the window manager answers.
+    if (programSizesWindow())
+        setGeometry(screen()->geometry());
+    m_displayAwaitsSize = !programSizesWindow();
     setWindowState(Qt::WindowFullScreen);
-    show();
     placeDisplayForFullScreen();
     N1->setChecked(true);
 }
@@ -71,11 +69,31 @@ void TForm1::placeDisplayForFullScreen()
 
 void TForm1::leaveFullScreen()
 {
-    setWindowFlags(borderedWindowFlags);
+    changeWindowBorder(this, borderedWindowFlags);
     setWindowState(Qt::WindowNoState);
-    setGeometry(m_normalGeometry);
-    setFixedSize(m_normalGeometry.size());
-    show();
-    pnl1->move(pnl1->x(), outerSize().height() / 2 - pnl1->height() / 2);
+    setMinimumSize(sizeKeeper->size());
+    if (programSizesWindow())
+        setGeometry(m_normalGeometry);
+    m_displayAwaitsSize = !programSizesWindow();
+    placeDisplayForBorderedWindow();
     N1->setChecked(false);
+}
+
+void TForm1::placeDisplayForBorderedWindow()
+{
+    pnl1->move(pnl1->x(), outerSize().height() / 2 - pnl1->height() / 2);
+}
+
+void TForm1::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    // Where the size comes from the compositor after the change, the
+    // display area is placed again once it has come.
+    if (!m_displayAwaitsSize)
+        return;
+    m_displayAwaitsSize = false;
+    if (N1->isChecked())
+        placeDisplayForFullScreen();
+    else
+        placeDisplayForBorderedWindow();
 }

@@ -12,6 +12,7 @@
 #include "displaylabel.h"
 #include "guarded.h"
 #include "hatchshape.h"
+#include "normalsizekeeper.h"
 #include "screensaverinhibitor.h"
 
 #include <QGuiApplication>
@@ -43,8 +44,9 @@ void TForm1::setUpWindow()
     setWindowTitle(QStringLiteral("Tambrisk软件 绿色免费版1.0.11.04 - Harlune出品"));
     setFont(designFont(QStringLiteral("宋体"), 12));
     setBackground(this, Qt::black);
-    // A single fixed border: the design size, not resizable by dragging.
-    setFixedSize(designSize);
+    // A single fixed border: the design size, not resizable by dragging,
+    // yet the caption's maximise works.
+    sizeKeeper = new NormalSizeKeeper(this, designSize);
 }
 
 void TForm1::createDisplay()

@@ -1,0 +1,28 @@
+// SPDX-License-Identifier: MIT
+#include "boxplacement.h"
+
+#include <QScreen>
+#include <QShowEvent>
+
+void centreOnScreen(QWidget *window, const QScreen *screen)
+{
+    window->adjustSize();
+    window->winId(); // the platform knows the frame only of a created window
+    const QRect area = screen->geometry();
+    const QSize outer = window->frameGeometry().size();
+    window->move(area.x() + (area.width() - outer.width()) / 2, area.y() + (area.height() - outer.height()) / 2);
+}
+
+OwnedMessageBox::OwnedMessageBox(Icon icon, const QString &title, const QString &text, QWidget *owner)
+    : QMessageBox(icon, title, text, QMessageBox::Ok, owner)
+{
+}
+
+void OwnedMessageBox::showEvent(QShowEvent *event)
+{
+    // The box takes its final size here and Qt centres it over its owner;
+    // the move follows, still before the box is on screen.
+    QMessageBox::showEvent(event);
+    if (!event->spontaneous())
+        centreOnScreen(this, screen());
+}
