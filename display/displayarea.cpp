@@ -46,11 +46,11 @@ QImage *rasterImage(QPainter &painter)
 DisplayArea::DisplayArea(QWidget *parent)
     : QWidget(parent)
 {
-    // One image each time the event loop comes by, so that input and the
-    // next Tick need not wait for them all.
+    // A few images each time the event loop comes by, so that input and
+    // the next Tick need not wait for them all.
     m_pendingTexts.setInterval(0);
     connect(&m_pendingTexts, &QTimer::timeout, this, [this] {
-        m_texts.renderNextPending();
+        m_texts.renderPending();
         if (!m_texts.hasPending())
             m_pendingTexts.stop();
     });
@@ -94,6 +94,8 @@ void DisplayArea::paintEvent(QPaintEvent *event)
         if (!image || !blend(*image, clip, painter, layer))
             paintInBands(painter, layer, event->rect());
     }
+    if (image)
+        m_texts.endFrame();
     if (m_texts.hasPending() && !m_pendingTexts.isActive())
         m_pendingTexts.start();
 }
