@@ -8,7 +8,6 @@
 #include <QtMath>
 #include <QPainter>
 #include <QRegion>
-#include <QSet>
 
 #include <algorithm>
 
@@ -52,16 +51,45 @@ size_t qHash(const GlyphImages::Key &key, size_t seed)
     return qHashMulti(seed, key.font, key.colour, key.character, key.scaleX, key.scaleY, key.origin.x(), key.origin.y());
 }
 
-void GlyphImages::draw(QPainter &painter, const QRegion &clip, const QTransform &labelToDevice, const DisplayLabel &label)
+QList<GlyphImages::Glyph> GlyphImages::glyphs(const Text &text)
 {
-    const QRect parentArea = label.parentWidget() ? label.parentWidget()->rect().translated(-label.pos()) : label.rect();
-    const QRegion area = clip & mappedFill(label.rect() & parentArea, labelToDevice);
+    const DisplayLabel &label = *text.label;
     const QList<DisplayLabel::GlyphOrigin> origins = label.glyphOrigins();
+    QList<Glyph> glyphs;
+    glyphs.reserve(origins.size());
     for (qsizetype i = 0; i < origins.size(); ++i) {
-        const DisplayLabel::GlyphOrigin &origin = origins[i];
-        const Place place{label.font(), label.colour().rgba(), labelToDevice, origin.origin};
-        const Glyph glyph{place, origin.character, box(place, origin.character), origins.size() - 1 - i};
-        m_drawn.append(glyph);
+        const Place place{label.font(), label.colour().rgba(), text.labelToDevice, origins[i].origin};
+        glyphs.append({place, origins[i].character, box(place, origins[i].character), origins.size() - 1 - i});
+    }
+    return glyphs;
+}
+
+void GlyphImages::prepare(const QList<Text> &texts)
+{
+    QList<Glyph> frame;
+    for (const Text &text : texts)
+        frame.append(glyphs(text));
+    QList<Place> places;
+    places.reserve(frame.size());
+    for (const Glyph &glyph : std::as_const(frame))
+        places.append(glyph.place);
+    // Most frames show new digits at the same places, which need nothing.
+    // Planning before drawing lets the frame's new images take the buffers
+    // of those it no longer needs.
+    if (m_missed || places != m_plannedPlaces)
+        replan(frame);
+    m_plannedPlaces = places;
+    m_missed = false;
+}
+
+void GlyphImages::draw(QPainter &painter, const QRegion &clip, const Text &text)
+{
+    const DisplayLabel &label = *text.label;
+    const QRect parentArea = label.parentWidget() ? label.parentWidget()->rect().translated(-label.pos()) : label.rect();
+    const QRegion area = clip & mappedFill(label.rect() & parentArea, text.labelToDevice);
+    if (area.isEmpty())
+        return;
+    for (const Glyph &glyph : glyphs(text)) {
         const QRegion parts = area & glyph.box;
         if (parts.isEmpty())
             continue;
@@ -74,49 +102,47 @@ void GlyphImages::draw(QPainter &painter, const QRegion &clip, const QTransform 
     }
 }
 
-void GlyphImages::endFrame()
+void GlyphImages::replan(const QList<Glyph> &frame)
 {
-    QList<Place> places;
-    places.reserve(m_drawn.size());
-    for (const Glyph &glyph : std::as_const(m_drawn))
-        places.append(glyph.place);
-    // Most frames show new digits at the same places, which need nothing.
-    if (!m_missed && places == m_plannedPlaces) {
-        m_drawn.clear();
-        return;
-    }
     QHash<Key, QImage> kept;
-    QSet<Key> planned;
+    m_plannedKeys.clear();
+    QList<QSize> sizes;
     m_pending.clear();
     qsizetype bytes = 0;
-    for (const Glyph &glyph : plan()) {
+    for (const Glyph &glyph : plan(frame)) {
         const Key key = keyOf(glyph);
         // Past the device's left edge a glyph has no pixels.
-        if (glyph.box.isEmpty() || planned.contains(key))
+        if (glyph.box.isEmpty() || m_plannedKeys.contains(key))
             continue;
         bytes += qsizetype(glyph.box.width()) * glyph.box.height() * 4;
         if (bytes > imageBudget)
             break;
-        planned.insert(key);
+        m_plannedKeys.insert(key);
+        if (!sizes.contains(glyph.box.size()))
+            sizes.append(glyph.box.size());
         if (const auto found = m_images.constFind(key); found != m_images.cend())
             kept.insert(key, *found);
         else
             m_pending.append(glyph);
     }
-    // Only what the places may show stays: a countdown then never renders
-    // again until its count gets shorter.
+    // Only what the places may show stays, and a countdown never renders
+    // again until its count gets shorter. The others keep their buffers for
+    // the next images of their size: freed, glibc keeps some of them from
+    // the system and takes new ones, and memory grows at each length.
+    for (auto image = m_images.cbegin(); image != m_images.cend(); ++image) {
+        if (!kept.contains(image.key()))
+            m_spare.append(image.value());
+    }
+    m_spare.removeIf([&](const QImage &spare) { return !sizes.contains(spare.size()); });
     m_images = kept;
-    m_plannedPlaces = places;
-    m_missed = false;
-    m_drawn.clear();
 }
 
-QList<GlyphImages::Glyph> GlyphImages::plan()
+QList<GlyphImages::Glyph> GlyphImages::plan(const QList<Glyph> &frame)
 {
-    // What the frame drew, then what each place may show, from the places
+    // What the frame shows, then what each place may show, from the places
     // that change most often.
-    QList<Glyph> glyphs = m_drawn;
-    QList<Glyph> places = m_drawn;
+    QList<Glyph> glyphs = frame;
+    QList<Glyph> places = frame;
     std::stable_sort(places.begin(), places.end(), [](const Glyph &a, const Glyph &b) { return a.fromEnd < b.fromEnd; });
     for (const Glyph &place : std::as_const(places)) {
         for (QChar character : digits)
@@ -155,7 +181,15 @@ GlyphImages::Key GlyphImages::keyOf(const Glyph &glyph)
 
 QImage GlyphImages::render(const Glyph &glyph)
 {
-    QImage image(glyph.box.size(), QImage::Format_ARGB32_Premultiplied);
+    const auto spare = std::find_if(m_spare.begin(), m_spare.end(),
+                                    [&](const QImage &image) { return image.size() == glyph.box.size(); });
+    QImage image;
+    if (spare != m_spare.end()) {
+        image = *spare;
+        m_spare.erase(spare);
+    } else {
+        image = QImage(glyph.box.size(), QImage::Format_ARGB32_Premultiplied);
+    }
     image.fill(Qt::transparent);
     QPainter painter(&image);
     painter.setTransform(glyph.place.labelToDevice * QTransform::fromTranslate(-glyph.box.left(), -glyph.box.top()));
@@ -167,10 +201,11 @@ QImage GlyphImages::render(const Glyph &glyph)
 
 QImage GlyphImages::image(const Glyph &glyph)
 {
-    QImage &image = m_images[keyOf(glyph)];
+    const Key key = keyOf(glyph);
+    QImage &image = m_images[key];
     if (image.isNull()) {
         image = render(glyph);
-        m_missed = true;
+        m_missed = m_missed || !m_plannedKeys.contains(key);
     }
     return image;
 }

@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QImage>
 #include <QList>
+#include <QSet>
 #include <QPointF>
 #include <QString>
 #include <QTransform>
@@ -25,13 +26,20 @@ class QRegion;
 class GlyphImages
 {
 public:
-    // Draws the label inside clip. The painter paints the device's pixels
-    // unscaled; labelToDevice maps the label's coordinates onto them.
-    void draw(QPainter &painter, const QRegion &clip, const QTransform &labelToDevice, const DisplayLabel &label);
-    // Once a frame's labels are drawn: when their characters have moved,
+    struct Text
+    {
+        const DisplayLabel *label;
+        // The painter paints the device's pixels unscaled; this maps the
+        // label's coordinates onto them.
+        QTransform labelToDevice;
+    };
+
+    // Before a frame's texts are drawn: when their characters have moved,
     // keeps the images of what a count may show at their places and leaves
     // the missing ones pending, for after the frame.
-    void endFrame();
+    void prepare(const QList<Text> &texts);
+    // Draws the text inside clip.
+    void draw(QPainter &painter, const QRegion &clip, const Text &text);
     bool hasPending() const { return !m_pending.isEmpty(); }
     // Renders pending images for a few milliseconds.
     void renderPending();
@@ -69,14 +77,17 @@ private:
 
     QRect box(const Place &place, QChar character);
     static Key keyOf(const Glyph &glyph);
-    static QImage render(const Glyph &glyph);
+    QImage render(const Glyph &glyph);
     QImage image(const Glyph &glyph);
-    QList<Glyph> plan();
+    QList<Glyph> glyphs(const Text &text);
+    void replan(const QList<Glyph> &frame);
+    QList<Glyph> plan(const QList<Glyph> &frame);
 
     QHash<Key, QImage> m_images;
-    QList<Glyph> m_drawn;   // this frame's
     QList<Place> m_plannedPlaces;
-    bool m_missed = false;
+    QSet<Key> m_plannedKeys;
+    bool m_missed = false;   // an image outside the plan
     QList<Glyph> m_pending;
+    QList<QImage> m_spare;
     GlyphCache m_ink;
 };
