@@ -175,7 +175,7 @@ QRect GlyphImages::box(const Place &place, QChar character)
 GlyphImages::Key GlyphImages::keyOf(const Glyph &glyph)
 {
     const Place &place = glyph.place;
-    return {place.font.key(), place.colour, glyph.character, place.labelToDevice.m11(), place.labelToDevice.m22(),
+    return {place.font, place.colour, glyph.character, place.labelToDevice.m11(), place.labelToDevice.m22(),
             place.labelToDevice.map(place.origin) - glyph.box.topLeft()};
 }
 

@@ -9,7 +9,6 @@
 #include <QList>
 #include <QSet>
 #include <QPointF>
-#include <QString>
 #include <QTransform>
 
 class DisplayLabel;
@@ -65,7 +64,7 @@ private:
     };
     struct Key
     {
-        QString font;
+        QFont font;
         QRgb colour;
         QChar character;
         qreal scaleX;
