@@ -166,9 +166,7 @@ void GlyphImages::renderPending()
 QRect GlyphImages::box(const Place &place, QChar character)
 {
     m_ink.setFont(place.font);
-    QRectF ink = m_ink.inkRect(character);
-    for (QChar digit : digits)
-        ink |= m_ink.inkRect(digit);
+    const QRectF ink = m_ink.inkRect(character) | m_ink.digitsInk();
     return deviceBox(ink.translated(place.origin), place.labelToDevice);
 }
 
