@@ -16,6 +16,21 @@ namespace {
 // them costs more than such a fill.
 constexpr int bandPixels = 64;
 
+GlyphImages::Text text(const DisplayLabel &label, const QPainter &painter)
+{
+    return {&label, QTransform::fromTranslate(label.x(), label.y()) * painter.deviceTransform()};
+}
+
+QList<GlyphImages::Text> texts(const QList<QWidget *> &layers, const QPainter &painter)
+{
+    QList<GlyphImages::Text> found;
+    for (QWidget *layer : layers) {
+        if (auto *label = qobject_cast<DisplayLabel *>(layer))
+            found.append(text(*label, painter));
+    }
+    return found;
+}
+
 bool isLayer(const QObject *object)
 {
     return qobject_cast<const DisplayLabel *>(object) || qobject_cast<const HatchShape *>(object);
@@ -46,11 +61,11 @@ QImage *rasterImage(QPainter &painter)
 DisplayArea::DisplayArea(QWidget *parent)
     : QWidget(parent)
 {
-    // One image each time the event loop comes by, so that input and the
-    // next Tick need not wait for them all.
+    // A few images each time the event loop comes by, so that input and
+    // the next Tick need not wait for them all.
     m_pendingTexts.setInterval(0);
     connect(&m_pendingTexts, &QTimer::timeout, this, [this] {
-        m_texts.renderNextPending();
+        m_texts.renderPending();
         if (!m_texts.hasPending())
             m_pendingTexts.stop();
     });
@@ -90,7 +105,10 @@ void DisplayArea::paintEvent(QPaintEvent *event)
     QRegion clip = image ? painter.paintEngine()->systemClip() : QRegion();
     if (image && clip.isEmpty())
         clip = image->rect();
-    for (QWidget *layer : layers()) {
+    const QList<QWidget *> drawn = layers();
+    if (image)
+        m_texts.prepare(texts(drawn, painter));
+    for (QWidget *layer : drawn) {
         if (!image || !blend(*image, clip, painter, layer))
             paintInBands(painter, layer, event->rect());
     }
@@ -120,8 +138,7 @@ void DisplayArea::drawText(QImage &image, const QRegion &clip, const QPainter &p
     // puts each character's image on whole device pixels.
     QImage pixels(image.bits(), image.width(), image.height(), image.bytesPerLine(), image.format());
     QPainter devicePainter(&pixels);
-    const QTransform toDevice = QTransform::fromTranslate(label.x(), label.y()) * painter.deviceTransform();
-    m_texts.draw(devicePainter, clip, toDevice, label);
+    m_texts.draw(devicePainter, clip, text(label, painter));
 }
 
 void DisplayArea::paintInBands(QPainter &painter, QWidget *layer, const QRect &damaged) const

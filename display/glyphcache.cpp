@@ -12,6 +12,7 @@ void GlyphCache::setFont(const QFont &font)
     m_ascent = metrics.ascent();
     m_descent = metrics.descent();
     m_glyphs.clear();
+    m_digitsInk = QRectF();
 }
 
 GlyphCache::Glyph &GlyphCache::glyph(QChar character)
@@ -42,4 +43,13 @@ QRectF GlyphCache::inkRect(const QString &text)
         pen += cached.advance;
     }
     return ink;
+}
+
+QRectF GlyphCache::digitsInk()
+{
+    if (m_digitsInk.isNull()) {
+        for (char16_t digit = u'0'; digit <= u'9'; ++digit)
+            m_digitsInk |= glyph(QChar(digit)).ink;
+    }
+    return m_digitsInk;
 }

@@ -22,6 +22,8 @@ public:
     qreal width(const QString &text);
     // Where the text's ink lies, with its baseline starting at 0, 0.
     QRectF inkRect(const QString &text);
+    // Where the ink of any digit lies, with its baseline starting at 0, 0.
+    QRectF digitsInk();
 
 private:
     struct Glyph
@@ -36,4 +38,5 @@ private:
     qreal m_ascent = 0;
     qreal m_descent = 0;
     QHash<QChar, Glyph> m_glyphs;
+    QRectF m_digitsInk;
 };

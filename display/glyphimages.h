@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include <QCache>
+#include "glyphcache.h"
+
 #include <QFont>
+#include <QHash>
 #include <QImage>
 #include <QList>
+#include <QSet>
 #include <QPointF>
-#include <QString>
 #include <QTransform>
 
 class DisplayLabel;
@@ -23,16 +25,23 @@ class QRegion;
 class GlyphImages
 {
 public:
-    GlyphImages();
+    struct Text
+    {
+        const DisplayLabel *label;
+        // The painter paints the device's pixels unscaled; this maps the
+        // label's coordinates onto them.
+        QTransform labelToDevice;
+    };
 
-    // Draws the label inside clip. The painter paints the device's pixels
-    // unscaled; labelToDevice maps the label's coordinates onto them.
-    void draw(QPainter &painter, const QRegion &clip, const QTransform &labelToDevice, const DisplayLabel &label);
-    // The other digits for the last character's place, when draw() met a
-    // character there for the first time, left for after the frame and
-    // rendered one at a time.
+    // Before a frame's texts are drawn: when their characters have moved,
+    // keeps the images of what a count may show at their places and leaves
+    // the missing ones pending, for after the frame.
+    void prepare(const QList<Text> &texts);
+    // Draws the text inside clip.
+    void draw(QPainter &painter, const QRegion &clip, const Text &text);
     bool hasPending() const { return !m_pending.isEmpty(); }
-    void renderNextPending();
+    // Renders pending images for a few milliseconds.
+    void renderPending();
 
 private:
     // Where a label puts a character on the device.
@@ -42,10 +51,20 @@ private:
         QRgb colour;
         QTransform labelToDevice;
         QPointF origin;   // on the baseline, in the label's coordinates
+        friend bool operator==(const Place &, const Place &) = default;
+    };
+    struct Glyph
+    {
+        Place place;
+        QChar character;
+        QRect box;   // the device pixels its image covers
+        // The place's characters from the text's end: the last one changes
+        // every second, the one before every ten seconds.
+        qsizetype fromEnd;
     };
     struct Key
     {
-        QString font;
+        QFont font;
         QRgb colour;
         QChar character;
         qreal scaleX;
@@ -55,16 +74,19 @@ private:
     };
     friend size_t qHash(const Key &key, size_t seed);
 
-    static Key keyOf(const Place &place, QChar character, const QRect &box);
-    static QImage render(const Place &place, QChar character, const QRect &box);
-    // Last: the text's last character.
-    QImage image(const Place &place, QChar character, const QRect &box, bool last);
+    QRect box(const Place &place, QChar character);
+    static Key keyOf(const Glyph &glyph);
+    QImage render(const Glyph &glyph);
+    QImage image(const Glyph &glyph);
+    QList<Glyph> glyphs(const Text &text);
+    void replan(const QList<Glyph> &frame);
+    QList<Glyph> plan(const QList<Glyph> &frame);
 
-    QCache<Key, QImage> m_images;
-    struct Pending
-    {
-        Place place;
-        QChar character;
-    };
-    QList<Pending> m_pending;
+    QHash<Key, QImage> m_images;
+    QList<Place> m_plannedPlaces;
+    QSet<Key> m_plannedKeys;
+    bool m_missed = false;   // an image outside the plan
+    QList<Glyph> m_pending;
+    QList<QImage> m_spare;
+    GlyphCache m_ink;
 };
