@@ -33,12 +33,11 @@ constexpr int warmUpPaints = 20;
 constexpr int measuredPaints = 250;
 const QString fillArgument = QStringLiteral("fill");
 
-// What full screen amounts to for painting: the window over the whole screen.
+// Full screen as F4 makes it: the bordered window takes its own size back
+// after any other resize.
 void fillScreen(TForm1 &form)
 {
-    form.setMinimumSize(0, 0);
-    form.setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-    form.setGeometry(form.screen()->geometry());
+    form.N1->trigger();
     EventWait::untilPainted(&form);
 }
 
@@ -183,9 +182,8 @@ void benchTickCost(BenchContext &context)
         "repaint has been flushed. New-digit Ticks: the first %1 Ticks of a countdown from %2 in a process that "
         "has drawn only the initial text, each showing a digit not drawn before at its place (the first also "
         "moves every digit), %3 ms apart; after-frame: the CPU in those %3 ms. Then the count is set back before each Tick, alternating between two values so "
-        "that the text changes as every second. Design size on the session's platform; larger sizes on an "
-        "offscreen screen of that size with the window over all of it, which is what full screen amounts to "
-        "for painting. Reference: a top-level QLabel of the window's size in the large number's font, showing "
+        "that the text changes as every second. Design size on the session's platform; larger sizes in full screen "
+        "(F4) on an offscreen screen of that size. Reference: a top-level QLabel of the window's size in the large number's font, showing "
         "the same texts.").arg(newDigitTicks).arg(newDigitCount).arg(idleMs));
     const QList<Screen> screens{{TForm1::designSize, false, Goal::atMost(0.3, QStringLiteral("<= 0.3 ms"))},
                                 {QSize(1920, 1080), true, Goal::none()},
