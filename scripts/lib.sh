@@ -1,7 +1,7 @@
 # SPDX-License-Identifier: MIT
 # What the scripts and shell tests share: installing packages, the number
-# of build jobs, a virtual X screen, the Wine environment and clean-up on
-# exit. Source it; it sets no shell options of its own.
+# of build jobs, a virtual X screen, the session and accessibility buses,
+# the Wine environment and clean-up on exit. Source it; it sets no shell options of its own.
 
 # The checkout this library belongs to.
 tambrisk_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -65,6 +65,25 @@ tambrisk_start_virtual_screen() {
     fi
     DISPLAY=:$(head -n 1 "$dir/display")
     export DISPLAY
+}
+
+# A session bus of its own, exported in DBUS_SESSION_BUS_ADDRESS and
+# stopped on exit.
+tambrisk_start_session_bus() {
+    local pid_file
+    pid_file=$(mktemp "${TMPDIR:-/tmp}/tambrisk-dbus.XXXXXX")
+    DBUS_SESSION_BUS_ADDRESS=$(dbus-daemon --session --fork --print-address=1 --print-pid=3 3>"$pid_file")
+    export DBUS_SESSION_BUS_ADDRESS
+    tambrisk_on_exit "kill $(cat "$pid_file") 2>/dev/null; rm -f '$pid_file'"
+}
+
+# The AT-SPI accessibility bus on the session bus, its output into the file
+# given (none unless given). The launcher keeps whether accessibility is
+# wanted in GSettings; a memory backend starts it off, whatever this user's
+# own settings say.
+tambrisk_start_accessibility_bus() {
+    GSETTINGS_BACKEND=memory /usr/libexec/at-spi-bus-launcher --launch-immediately >"${1:-/dev/null}" 2>&1 &
+    tambrisk_on_exit "kill $! 2>/dev/null"
 }
 
 # Wine in the given prefix, quiet, without the .NET and HTML engines that

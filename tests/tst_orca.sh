@@ -21,15 +21,10 @@ export HOME=$work/home XDG_RUNTIME_DIR=$work/run XDG_CONFIG_HOME=$work/home/.con
     XDG_DATA_HOME=$work/home/.local/share XDG_CACHE_HOME=$work/home/.cache
 tambrisk_start_virtual_screen
 
-DBUS_SESSION_BUS_ADDRESS=$(dbus-daemon --session --fork --print-address=1 --print-pid=3 3>"$work/dbus.pid")
-export DBUS_SESSION_BUS_ADDRESS
-tambrisk_on_exit "kill $(cat "$work/dbus.pid") 2>/dev/null"
+tambrisk_start_session_bus
 openbox >"$work/openbox.log" 2>&1 &
 tambrisk_on_exit "kill $! 2>/dev/null"
-# The launcher keeps whether accessibility is wanted in GSettings; a memory
-# backend starts it off, whatever this user's own settings say.
-GSETTINGS_BACKEND=memory /usr/libexec/at-spi-bus-launcher --launch-immediately >"$work/bus.log" 2>&1 &
-tambrisk_on_exit "kill $! 2>/dev/null"
+tambrisk_start_accessibility_bus "$work/bus.log"
 # speech-dispatcher's espeak-ng output, and Orca with it, hangs without a
 # sound sink: a null one takes the speech.
 pulseaudio -n --daemonize=no --exit-idle-time=-1 -L module-native-protocol-unix \
