@@ -32,6 +32,8 @@ public:
     qreal baseline() const;
     // Where the text's ink lies, in the label's coordinates.
     QRectF inkRect() const;
+    // Where the ink of any digit lies, with its baseline starting at 0, 0.
+    QRectF digitsInk() const { return m_glyphs.digitsInk(); }
     QColor colour() const { return palette().color(QPalette::WindowText); }
 
     struct GlyphOrigin

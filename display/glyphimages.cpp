@@ -58,8 +58,9 @@ QList<GlyphImages::Glyph> GlyphImages::glyphs(const Text &text)
     QList<Glyph> glyphs;
     glyphs.reserve(origins.size());
     for (qsizetype i = 0; i < origins.size(); ++i) {
-        const Place place{label.font(), label.colour().rgba(), text.labelToDevice, origins[i].origin};
-        glyphs.append({place, origins[i].character, box(place, origins[i].character), origins.size() - 1 - i});
+        const Place place{label.font(), label.colour().rgba(), text.labelToDevice, origins[i].origin,
+                          label.digitsInk()};
+        glyphs.append({place, origins[i].character, box(place, origins[i].ink), origins.size() - 1 - i});
     }
     return glyphs;
 }
@@ -146,7 +147,7 @@ QList<GlyphImages::Glyph> GlyphImages::plan(const QList<Glyph> &frame)
     std::stable_sort(places.begin(), places.end(), [](const Glyph &a, const Glyph &b) { return a.fromEnd < b.fromEnd; });
     for (const Glyph &place : std::as_const(places)) {
         for (QChar character : digits)
-            glyphs.append({place.place, character, box(place.place, character), place.fromEnd});
+            glyphs.append({place.place, character, box(place.place, QRectF()), place.fromEnd});
     }
     return glyphs;
 }
@@ -163,11 +164,10 @@ void GlyphImages::renderPending()
     }
 }
 
-QRect GlyphImages::box(const Place &place, QChar character)
+// A digit's ink lies within that of all digits.
+QRect GlyphImages::box(const Place &place, const QRectF &ink)
 {
-    m_ink.setFont(place.font);
-    const QRectF ink = m_ink.inkRect(character) | m_ink.digitsInk();
-    return deviceBox(ink.translated(place.origin), place.labelToDevice);
+    return deviceBox(ink | place.digitsInk.translated(place.origin), place.labelToDevice);
 }
 
 GlyphImages::Key GlyphImages::keyOf(const Glyph &glyph)

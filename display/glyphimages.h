@@ -1,14 +1,13 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "glyphcache.h"
-
 #include <QFont>
 #include <QHash>
 #include <QImage>
 #include <QList>
 #include <QSet>
 #include <QPointF>
+#include <QRectF>
 #include <QTransform>
 
 class DisplayLabel;
@@ -51,6 +50,7 @@ private:
         QRgb colour;
         QTransform labelToDevice;
         QPointF origin;   // on the baseline, in the label's coordinates
+        QRectF digitsInk;   // of any digit, from the origin
         friend bool operator==(const Place &, const Place &) = default;
     };
     struct Glyph
@@ -74,7 +74,8 @@ private:
     };
     friend size_t qHash(const Key &key, size_t seed);
 
-    QRect box(const Place &place, QChar character);
+    // Ink: the character's, in the label's coordinates.
+    static QRect box(const Place &place, const QRectF &ink);
     static Key keyOf(const Glyph &glyph);
     QImage render(const Glyph &glyph);
     QImage image(const Glyph &glyph);
@@ -88,5 +89,4 @@ private:
     bool m_missed = false;   // an image outside the plan
     QList<Glyph> m_pending;
     QList<QImage> m_spare;
-    GlyphCache m_ink;
 };
