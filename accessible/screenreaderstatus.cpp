@@ -10,7 +10,7 @@
 #include <QWidget>
 
 #include <QtGui/qtguiglobal.h>
-#if !QT_CONFIG(accessibility_atspi_bridge) || QT_VERSION < QT_VERSION_CHECK(6, 4, 0)                                    \
+#if !QT_CONFIG(accessibility_atspi_bridge) || QT_VERSION < QT_VERSION_CHECK(6, 4, 0) \
     || QT_VERSION >= QT_VERSION_CHECK(6, 5, 0)
 #error "Qt's AT-SPI bridge is reached here as Qt 6.4 builds it; other versions take screenreaderstatus_fallback.cpp"
 #endif

@@ -100,7 +100,8 @@ void TestScreenReaderStatus::initTestCase()
     m_status->answer(QStringLiteral("org.freedesktop.DBus.Properties.GetAll"),
                      [=](const QDBusMessage &call) { return call.createReply(status()); });
     m_status->answer(QStringLiteral("org.freedesktop.DBus.Properties.Get"), [=](const QDBusMessage &call) {
-        return call.createReply(QVariant::fromValue(QDBusVariant(status().value(call.arguments().value(1).toString()))));
+        const QString property = call.arguments().value(1).toString();
+        return call.createReply(QVariant::fromValue(QDBusVariant(status().value(property))));
     });
     m_status->answer(getAddress, [this](const QDBusMessage &call) {
         if (m_addressFailures > 0) {
@@ -161,7 +162,8 @@ void TestScreenReaderStatus::joinsWithoutWaiting()
     m_status->run([&, this] {
         m_enabled = wantedAtStart;
         m_addressFailures = addressFailures;
-        m_address = deadAddressFirst ? QStringLiteral("unix:path=/nonexistent/bus") : QString::fromUtf8(m_accessibilityAddress);
+        m_address = deadAddressFirst ? QStringLiteral("unix:path=/nonexistent/bus")
+                                     : QString::fromUtf8(m_accessibilityAddress);
     });
     LoopProbe probe;
     QTimer::singleShot(0, this, followScreenReaderStatus);
@@ -169,6 +171,7 @@ void TestScreenReaderStatus::joinsWithoutWaiting()
         // Nothing joins the bus while no screen reader is wanted.
         QTRY_VERIFY(m_status->answered(QStringLiteral("org.freedesktop.DBus.Properties.GetAll"))
                     + m_status->answered(QStringLiteral("org.freedesktop.DBus.Properties.Get")) > 0);
+        // Time for a wrong switch-on to show: there is nothing to wait for.
         QTest::qWait(hold);
         QVERIFY(!QAccessible::isActive());
     }
