@@ -3,6 +3,7 @@
 # accessibility is asked for after the program started: its tree, then the
 # events of a two-second countdown typed in with real keys.
 # Expects an X display, a session bus and the AT-SPI bus (tst_atspi.sh).
+# Usage: atspi_client.py PROGRAM JOINS
 import os
 import subprocess
 import sys
@@ -14,6 +15,8 @@ gi.require_version("Atspi", "2.0")
 from gi.repository import Atspi, Gio, GLib  # noqa: E402
 
 TIMEOUT = 30
+# When the program joins the AT-SPI bus: "when-asked" or "from-start".
+JOINS = sys.argv[2]
 CAPTION = "Tambrisk软件 绿色免费版1.0.11.04 - Harlune出品"
 HELP = "功能键操作说明：F1开始   F2停止   F3倒计时选项设定    F4全屏切换   F5关于本程序"
 
@@ -142,10 +145,17 @@ def main():
     program = subprocess.Popen([sys.argv[1]], env=env)
     try:
         # Started while no assistive technology is wanted, the program joins
-        # the bus once a screen reader asks for it.
+        # the bus once a screen reader asks for it; built to be always on,
+        # it is there from the start.
         window = wait_until(lambda: subprocess.run(["xdotool", "search", "--pid", str(program.pid)],
                                                    capture_output=True, text=True).stdout.split(), "its X window")
-        check(application(program.pid) is None, "the program stays off the bus while nobody asks for it")
+        if JOINS == "from-start":
+            wait_until(lambda: application(program.pid), "the program on the AT-SPI bus unasked")
+        else:
+            # Nothing to wait for: time enough for a program that joins
+            # unasked to show on the bus.
+            time.sleep(2)
+            check(application(program.pid) is None, "the program stays off the bus while nobody asks for it")
         enable_accessibility()
         app = wait_until(lambda: application(program.pid), "the program on the AT-SPI bus")
         frame = wait_until(lambda: find(app, "frame"), "the window")
