@@ -7,7 +7,10 @@
 void centreOnScreen(QWidget *window, const QScreen *screen)
 {
     window->adjustSize();
-    window->winId(); // the platform knows the frame only of a created window
+    // The platform knows the frame only of a created window. winId() would
+    // create it too, but also turns every control of the window's owner
+    // into a window of its own, whose paint Wayland then never shows.
+    window->createWinId();
     const QRect area = screen->geometry();
     const QSize outer = window->frameGeometry().size();
     window->move(area.x() + (area.width() - outer.width()) / 2, area.y() + (area.height() - outer.height()) / 2);

@@ -4,13 +4,14 @@
 # desktops (openbox, Xfce's xfwm4, GNOME's mutter, KDE's KWin), each on a
 # virtual X screen of 1280 x 1024: full screen and back with F4, the
 # caption's maximise, a resize from outside, and the boxes' owner. Then
-# F4 and maximise under a headless GNOME Shell on Wayland ("gnome-wayland").
+# F4, maximise and a countdown under a headless GNOME Shell on Wayland, at
+# scale 1 and 2 ("gnome-wayland", "gnome-wayland-scale2").
 # Usage: tst_desktops.sh PROGRAM [PRESSES [WINDOW-MANAGER...]]
 set -uo pipefail
 program=$(realpath "$1")
 presses=${2:-6}
 window_managers=${*:3}
-window_managers=${window_managers:-openbox xfwm4 mutter kwin gnome-wayland}
+window_managers=${window_managers:-openbox xfwm4 mutter kwin gnome-wayland gnome-wayland-scale2}
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../scripts/lib.sh"
 # KWin draws no border without its style.
@@ -203,12 +204,13 @@ run_under() {
     wait_until 10 eval '! window_manager_runs'
 }
 
-# GNOME Shell as on a Wayland session, with buses of its own; Qt picks
-# Wayland by itself there.
+# GNOME Shell as on a Wayland session, with buses of its own, its one
+# monitor at SCALE times 1280 x 1024 device pixels; Qt picks Wayland by
+# itself there. The screenshots of a failed run are kept.
 run_under_gnome_wayland() {
-    local dir=$work/gnome
-    echo "== GNOME Shell on Wayland"
-    mkdir -p "$dir/runtime"
+    local scale=$1 dir=$work/gnome-$1
+    echo "== GNOME Shell on Wayland at scale $scale"
+    mkdir -p "$dir/runtime" "$dir/shots"
     chmod 700 "$dir/runtime"
     (
         unset DISPLAY QT_QPA_PLATFORM
@@ -217,25 +219,31 @@ run_under_gnome_wayland() {
         dbus-daemon --session --fork --address="$DBUS_SESSION_BUS_ADDRESS" --print-pid=1 >"$dir/session.pid"
         # The shell ends at once without a system bus.
         dbus-daemon --session --fork --address="$DBUS_SYSTEM_BUS_ADDRESS" --print-pid=1 >"$dir/system.pid"
-        gnome-shell --headless --wayland --wayland-display tambrisk-wayland --virtual-monitor 1280x1024 \
-            >"$dir/shell.log" 2>&1 &
+        gnome-shell --headless --wayland --wayland-display tambrisk-wayland \
+            --virtual-monitor "$((1280 * scale))x$((1024 * scale))" >"$dir/shell.log" 2>&1 &
         local shell_pid=$! status=1
-        if wait_until 60 test -S "$dir/runtime/tambrisk-wayland"; then
+        if ! wait_until 60 test -S "$dir/runtime/tambrisk-wayland"; then
+            echo "  FAIL: GNOME Shell made no Wayland display"
+            cat "$dir/shell.log"
+        elif ((scale != 1)) && ! timeout 60 /usr/bin/python3 "$here/gnome_wayland_client.py" --scale "$scale"; then
+            echo "  FAIL: GNOME Shell took no scale $scale"
+        else
             WAYLAND_DISPLAY=tambrisk-wayland SDL_AUDIODRIVER=dummy "$program" >"$dir/app.log" 2>&1 &
             local app_pid=$!
-            timeout 300 /usr/bin/python3 "$here/gnome_wayland_client.py" "$presses"
+            timeout 300 /usr/bin/python3 "$here/gnome_wayland_client.py" "$presses" "$dir/shots"
             status=$?
             kill "$app_pid" 2>/dev/null
             wait "$app_pid" 2>/dev/null
-        else
-            echo "  FAIL: GNOME Shell made no Wayland display"
-            cat "$dir/shell.log"
         fi
         kill "$shell_pid" 2>/dev/null
         wait "$shell_pid" 2>/dev/null
         kill "$(cat "$dir/session.pid")" "$(cat "$dir/system.pid")" 2>/dev/null
         exit "$status"
-    ) || failures=$((failures + 1))
+    ) && return
+    failures=$((failures + 1))
+    local kept
+    kept=$(mktemp -d "${TMPDIR:-/tmp}/tambrisk-gnome-shots.XXXXXX")
+    cp -r "$dir/shots/." "$kept/" && echo "  screenshots kept in $kept"
 }
 
 for name in $window_managers; do
@@ -244,7 +252,8 @@ for name in $window_managers; do
     xfwm4) run_under xfwm4 xfwm4 --replace ;;
     mutter) run_under mutter mutter --x11 --replace ;;
     kwin) run_under kwin kwin_x11 --replace ;;
-    gnome-wayland) run_under_gnome_wayland ;;
+    gnome-wayland) run_under_gnome_wayland 1 ;;
+    gnome-wayland-scale2) run_under_gnome_wayland 2 ;;
     *) fail "no such window manager: $name" ;;
     esac
 done

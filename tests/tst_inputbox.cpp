@@ -86,6 +86,7 @@ private slots:
     void keepsButtonTextsUntranslated();
     void isModalFixedAndCentred_data();
     void isModalFixedAndCentred();
+    void leavesTheOwnersControlsInItsWindow();
 };
 
 void TestInputBox::initTestCase()
@@ -225,6 +226,25 @@ void TestInputBox::isModalFixedAndCentred()
                                             .arg(gaps.right()).arg(gaps.bottom())));
             },
             parentGeometry.isValid() ? &parent : nullptr);
+}
+
+// Controls with windows of their own are flushed apart from their window,
+// which Wayland's backing store cannot do: what they paint never shows.
+void TestInputBox::leavesTheOwnersControlsInItsWindow()
+{
+    QWidget owner;
+    owner.resize(300, 200);
+    auto *control = new QLabel(QStringLiteral("0379"), &owner);
+    owner.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&owner));
+
+    runInputBox(
+            [&](QDialog *dialog) {
+                QVERIFY(dialog->windowHandle());
+                QVERIFY(!control->windowHandle());
+            },
+            &owner);
+    QVERIFY(!control->windowHandle());
 }
 
 // Two offscreen screens of different sizes side by side, so that the
