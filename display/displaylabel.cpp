@@ -116,6 +116,24 @@ QRectF DisplayLabel::inkRect() const
     return (m_byCharacters ? m_glyphs.inkRect(m_text) : m_shaped.inkRect()).translated(textOrigin());
 }
 
+QRectF DisplayLabel::characterRect(qsizetype offset) const
+{
+    if (offset < 0 || offset >= m_text.size())
+        return {};
+    qreal left = 0;
+    qreal right = 0;
+    if (m_byCharacters) {
+        const GlyphOrigin glyph = glyphOrigins().at(offset);
+        left = glyph.origin.x();
+        right = left + glyph.advance;
+    } else {
+        const auto [from, to] = m_shaped.characterSpan(offset);
+        left = textOrigin().x() + from;
+        right = textOrigin().x() + to;
+    }
+    return QRectF(left, 0, right - left, characterHeight());
+}
+
 QList<DisplayLabel::GlyphOrigin> DisplayLabel::glyphOrigins() const
 {
     if (!m_byCharacters)
@@ -127,8 +145,9 @@ QList<DisplayLabel::GlyphOrigin> DisplayLabel::glyphOrigins() const
     origins.reserve(m_text.size());
     for (QChar character : m_text) {
         const QPointF origin(pen, start.y());
-        origins.append({character, origin, m_glyphs.inkRect(character).translated(origin)});
-        pen += m_glyphs.advance(character);
+        const qreal advance = m_glyphs.advance(character);
+        origins.append({character, origin, m_glyphs.inkRect(character).translated(origin), advance});
+        pen += advance;
     }
     return origins;
 }

@@ -48,11 +48,16 @@ public:
         QChar character;
         QPointF origin;   // on the baseline, in the label's coordinates
         QRectF ink;       // in the label's coordinates
+        qreal advance;
     };
     // Where drawing a text laid out by its characters puts each of them: Qt
     // places the text on 1/64 pixel and each character after the advances
     // before it. Empty for a shaped text.
     QList<GlyphOrigin> glyphOrigins() const;
+    // Where the character at offset is drawn, one character height high
+    // from the label's top, in the label's coordinates: from its origin to
+    // its advance, or the cluster a shaped text draws it in.
+    QRectF characterRect(qsizetype offset) const;
 
     // Draws the text with QPainter, in the label's coordinates.
     void paintLayer(QPainter &painter) const;

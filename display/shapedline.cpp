@@ -36,6 +36,21 @@ void ShapedLine::setText(const QString &text, const QFont &font, Qt::LayoutDirec
     }
 }
 
+std::pair<qreal, qreal> ShapedLine::characterSpan(qsizetype offset) const
+{
+    const QTextLine line = m_layout.lineAt(0);
+    if (!line.isValid())
+        return {0, 0};
+    int start = static_cast<int>(offset);
+    if (!m_layout.isValidCursorPosition(start))
+        start = m_layout.previousCursorPosition(start);
+    const int end = m_layout.nextCursorPosition(start);
+    const qreal from = line.cursorToX(start);
+    const qreal to = line.cursorToX(end);
+    return {qMin(from, to), qMax(from, to)};
+}
+
+// What is drawn and what screen readers are told are one layout.
 void ShapedLine::draw(QPainter &painter, const QPointF &origin) const
 {
     for (const QGlyphRun &run : m_runs)

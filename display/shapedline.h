@@ -20,6 +20,9 @@ public:
     qreal width() const { return m_width; }
     // Where the line's ink lies, from the start of its baseline.
     QRectF inkRect() const { return m_ink; }
+    // Left and right of the character at offset, from the start of the
+    // line: the whole cluster it belongs to, as a cursor steps over it.
+    std::pair<qreal, qreal> characterSpan(qsizetype offset) const;
 
     // Draws the glyphs it was measured by.
     void draw(QPainter &painter, const QPointF &origin) const;

@@ -9,12 +9,10 @@
 #include "appsetup.h"
 #include "formfixture.h"
 #include "hatchshape.h"
-#include "inkpixels.h"
+#include "windowpixels.h"
 #include "offscreenscreens.h"
 
-#include <QBackingStore>
 #include <QPainter>
-#include <QScopeGuard>
 
 #include <cmath>
 
@@ -78,17 +76,6 @@ QRect devicePixelsOf(const QWidget &child)
     const QPoint topLeft(int(std::ceil(area.left())), int(std::ceil(area.top())));
     const QPoint end(int(std::floor(area.right())), int(std::floor(area.bottom())));
     return QRect(topLeft, end - QPoint(1, 1));
-}
-
-// The window's buffer as the last repaints left it. The offscreen screen's
-// own copy of a window leaves out what lies past its size in
-// device-independent pixels.
-QImage windowPixels(const TForm1 &form)
-{
-    QPaintDevice *device = form.backingStore()->paintDevice();
-    if (!device || device->devType() != QInternal::Image)
-        return {};
-    return static_cast<QImage *>(device)->convertToFormat(QImage::Format_RGB32);
 }
 
 int differingPixels(const QImage &actual, const QImage &expected)
@@ -181,12 +168,7 @@ void TestDisplayArea::clockLineShowsPlainRendering_data()
 void TestDisplayArea::clockLineShowsPlainRendering()
 {
     QFETCH(QString, locale);
-    const QLocale previous;
-    const auto restore = qScopeGuard([&] { QLocale::setDefault(previous); });
-    // The window as the program starts in that locale.
-    tearDownForm();
-    QLocale::setDefault(QLocale(locale));
-    QVERIFY(setUpForm());
+    QVERIFY(setUpFormIn(QLocale(locale)));
 
     // At its designed width, where the longer lines are clipped, and
     // across the window, as in full screen.

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "displaylabel.h"
-#include "inkpixels.h"
+#include "windowpixels.h"
 
 #include <QScreen>
 #include <QTest>
