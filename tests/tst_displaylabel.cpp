@@ -58,9 +58,10 @@ void TestDisplayLabel::newTextLeavesNoTrace_data()
     QTest::newRow("longer") << "9" << "100000";
     QTest::newRow("sign") << "-5" << "0";
     QTest::newRow("emptied") << "0000" << "";
-    // Shaped texts: a marker beyond the Basic Multilingual Plane, and one
-    // of joined right-to-left letters that moves to the front.
-    QTest::newRow("surrogate pairs") << "1 \U0001D400\U0001D40C" << "1 \U0001D40F\U0001D40C";
+    // Shaped texts: a marker of Han characters beyond the Basic
+    // Multilingual Plane, and one of joined right-to-left letters that
+    // moves to the front.
+    QTest::newRow("surrogate pairs") << "1 \U00020B9F\U00029E3D" << "1 \U00029E3D\U00020B9F";
     QTest::newRow("right to left") << "0 \u0634\u0627\u0645" << "\u0635\u0628\u062D 0";
 }
 
