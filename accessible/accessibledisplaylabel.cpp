@@ -3,8 +3,6 @@
 
 #include "displaylabel.h"
 
-#include <QFontMetricsF>
-
 AccessibleDisplayLabel::AccessibleDisplayLabel(DisplayLabel *label)
     : QAccessibleWidget(label, QAccessible::StaticText)
 {
@@ -45,16 +43,17 @@ int AccessibleDisplayLabel::characterCount() const
     return static_cast<int>(label()->text().size());
 }
 
-// The label centres its one line and starts it at its top.
+// Where the label draws the character, on whole pixels: the rectangles of
+// neighbouring characters meet without overlapping.
 QRect AccessibleDisplayLabel::characterRect(int offset) const
 {
-    const QString text = label()->text();
-    if (offset < 0 || offset >= text.size())
+    const QRectF character = label()->characterRect(offset);
+    if (character.isNull())
         return {};
-    const QFontMetricsF metrics(label()->font());
-    const qreal left = (label()->width() - metrics.horizontalAdvance(text)) / 2 + metrics.horizontalAdvance(text.left(offset));
-    const QRectF character(left, 0, metrics.horizontalAdvance(text.mid(offset, 1)), label()->sizeHint().height());
-    return QRect(label()->mapToGlobal(character.topLeft().toPoint()), character.size().toSize());
+    const QPoint origin = label()->mapToGlobal(QPoint());
+    const QPoint topLeft(qRound(character.left()), qRound(character.top()));
+    const QPoint end(qRound(character.right()), qRound(character.bottom()));
+    return QRect(topLeft + origin, end + origin - QPoint(1, 1));
 }
 
 int AccessibleDisplayLabel::offsetAtPoint(const QPoint &point) const

@@ -25,7 +25,7 @@ QList<GlyphImages::Text> texts(const QList<QWidget *> &layers, const QPainter &p
 {
     QList<GlyphImages::Text> found;
     for (QWidget *layer : layers) {
-        if (auto *label = qobject_cast<DisplayLabel *>(layer))
+        if (auto *label = qobject_cast<DisplayLabel *>(layer); label && label->isLaidOutByCharacters())
             found.append(text(*label, painter));
     }
     return found;
@@ -118,7 +118,8 @@ void DisplayArea::paintEvent(QPaintEvent *event)
 
 bool DisplayArea::blend(QImage &image, const QRegion &clip, QPainter &painter, QWidget *layer)
 {
-    if (auto *label = qobject_cast<DisplayLabel *>(layer)) {
+    // A shaped text the label draws whole, by itself.
+    if (auto *label = qobject_cast<DisplayLabel *>(layer); label && label->isLaidOutByCharacters()) {
         drawText(image, clip, painter, *label);
         return true;
     }

@@ -4,6 +4,7 @@
 #include <QEvent>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -16,6 +17,16 @@ QRect withMargin(const QRectF &ink)
     return ink.adjusted(-antialiasMargin, -antialiasMargin, antialiasMargin, antialiasMargin).toAlignedRect();
 }
 
+// Qt lays such a text out by its characters' advances alone: the fonts
+// have no kerning or ligatures between digits and punctuation, and nothing
+// in it is shaped or reordered.
+bool needsNoShaping(const QString &text)
+{
+    return std::all_of(text.cbegin(), text.cend(), [](QChar character) {
+        return character.unicode() < 0x80 && (character.isDigit() || character.isPunct() || character.isSymbol());
+    });
+}
+
 } // namespace
 
 DisplayLabel::DisplayLabel(const QString &text, QWidget *parent)
@@ -23,12 +34,27 @@ DisplayLabel::DisplayLabel(const QString &text, QWidget *parent)
     , m_text(text)
 {
     m_glyphs.setFont(font());
+    layOut();
+}
+
+void DisplayLabel::layOut()
+{
+    m_byCharacters = needsNoShaping(m_text);
+    m_shaped.setText(m_byCharacters ? QString() : m_text, font(), layoutDirection());
 }
 
 void DisplayLabel::setText(const QString &text)
 {
     if (text == m_text)
         return;
+    const bool byCharacters = m_byCharacters && needsNoShaping(text);
+    if (!byCharacters) {
+        const QRect before = withMargin(inkRect());
+        m_text = text;
+        layOut();
+        update(QRegion(before) + withMargin(inkRect()));
+        return;
+    }
     const QList<GlyphOrigin> before = glyphOrigins();
     m_text = text;
     const QList<GlyphOrigin> after = glyphOrigins();
@@ -52,6 +78,8 @@ void DisplayLabel::changeEvent(QEvent *event)
 {
     if (event->type() == QEvent::FontChange)
         m_glyphs.setFont(font());
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::LayoutDirectionChange)
+        layOut();
     QWidget::changeEvent(event);
 }
 
@@ -62,7 +90,7 @@ qreal DisplayLabel::characterHeight() const
 
 QSize DisplayLabel::sizeHint() const
 {
-    return QSize(static_cast<int>(std::ceil(m_glyphs.width(m_text))), static_cast<int>(std::ceil(characterHeight())));
+    return QSize(static_cast<int>(std::ceil(textWidth())), static_cast<int>(std::ceil(characterHeight())));
 }
 
 qreal DisplayLabel::baseline() const
@@ -71,20 +99,45 @@ qreal DisplayLabel::baseline() const
     return lineHeight > 0 ? characterHeight() * m_glyphs.ascent() / lineHeight : 0;
 }
 
+qreal DisplayLabel::textWidth() const
+{
+    return m_byCharacters ? m_glyphs.width(m_text) : m_shaped.width();
+}
+
 QPointF DisplayLabel::textOrigin() const
 {
-    return QPointF((width() - m_glyphs.width(m_text)) / 2, baseline());
+    return QPointF((width() - textWidth()) / 2, baseline());
 }
 
 QRectF DisplayLabel::inkRect() const
 {
     if (m_text.isEmpty())
         return {};
-    return m_glyphs.inkRect(m_text).translated(textOrigin());
+    return (m_byCharacters ? m_glyphs.inkRect(m_text) : m_shaped.inkRect()).translated(textOrigin());
+}
+
+QRectF DisplayLabel::characterRect(qsizetype offset) const
+{
+    if (offset < 0 || offset >= m_text.size())
+        return {};
+    qreal left = 0;
+    qreal right = 0;
+    if (m_byCharacters) {
+        const GlyphOrigin glyph = glyphOrigins().at(offset);
+        left = glyph.origin.x();
+        right = left + glyph.advance;
+    } else {
+        const auto [from, to] = m_shaped.characterSpan(offset);
+        left = textOrigin().x() + from;
+        right = textOrigin().x() + to;
+    }
+    return QRectF(left, 0, right - left, characterHeight());
 }
 
 QList<DisplayLabel::GlyphOrigin> DisplayLabel::glyphOrigins() const
 {
+    if (!m_byCharacters)
+        return {};
     const QPointF start = textOrigin();
     // As QFixed::fromReal: toward zero, in 1/64 pixel.
     qreal pen = std::trunc(start.x() * 64) / 64;
@@ -92,8 +145,9 @@ QList<DisplayLabel::GlyphOrigin> DisplayLabel::glyphOrigins() const
     origins.reserve(m_text.size());
     for (QChar character : m_text) {
         const QPointF origin(pen, start.y());
-        origins.append({character, origin, m_glyphs.inkRect(character).translated(origin)});
-        pen += m_glyphs.advance(character);
+        const qreal advance = m_glyphs.advance(character);
+        origins.append({character, origin, m_glyphs.inkRect(character).translated(origin), advance});
+        pen += advance;
     }
     return origins;
 }
@@ -102,7 +156,10 @@ void DisplayLabel::paintLayer(QPainter &painter) const
 {
     painter.setFont(font());
     painter.setPen(colour());
-    painter.drawText(textOrigin(), m_text);
+    if (m_byCharacters)
+        painter.drawText(textOrigin(), m_text);
+    else
+        m_shaped.draw(painter, textOrigin());
 }
 
 void DisplayLabel::paintEvent(QPaintEvent *)

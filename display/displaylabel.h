@@ -2,6 +2,7 @@
 #pragma once
 
 #include "glyphcache.h"
+#include "shapedline.h"
 
 #include <QWidget>
 
@@ -10,7 +11,11 @@
 // character height (the font's pixel size), so a font with tall ascenders
 // still puts its digits inside a label that is one character height high.
 // Without a background of its own it is transparent. Inside a DisplayArea
-// the area draws it, in one pass with its siblings.
+// the area draws it, in one pass with its siblings. A text of digits and
+// punctuation alone, as a count or a plain clock line, is laid out
+// character by character from cached measurements; any other text, such as
+// a clock line with a morning or afternoon text in its own script, is
+// measured, placed and drawn as Qt shapes it whole.
 class DisplayLabel : public QWidget
 {
     Q_OBJECT
@@ -22,8 +27,10 @@ public:
     QString text() const { return m_text; }
     // Repaints only where the old or the new text has ink, and there only
     // the characters that changed: a new count every second then costs its
-    // changed digits, not the whole display beneath them.
+    // changed digits, not the whole display beneath them. A shaped text is
+    // repainted whole.
     void setText(const QString &text);
+    bool isLaidOutByCharacters() const { return m_byCharacters; }
 
     // One line of text, one character height high.
     QSize sizeHint() const override;
@@ -41,10 +48,16 @@ public:
         QChar character;
         QPointF origin;   // on the baseline, in the label's coordinates
         QRectF ink;       // in the label's coordinates
+        qreal advance;
     };
-    // Where drawing the text puts each of its characters: Qt places the text
-    // on 1/64 pixel and each character after the advances before it.
+    // Where drawing a text laid out by its characters puts each of them: Qt
+    // places the text on 1/64 pixel and each character after the advances
+    // before it. Empty for a shaped text.
     QList<GlyphOrigin> glyphOrigins() const;
+    // Where the character at offset is drawn, one character height high
+    // from the label's top, in the label's coordinates: from its origin to
+    // its advance, or the cluster a shaped text draws it in.
+    QRectF characterRect(qsizetype offset) const;
 
     // Draws the text with QPainter, in the label's coordinates.
     void paintLayer(QPainter &painter) const;
@@ -54,10 +67,14 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    void layOut();
     qreal characterHeight() const;
+    qreal textWidth() const;
     QPointF textOrigin() const;
 
     QString m_text;
+    bool m_byCharacters = true;
+    ShapedLine m_shaped;
     // Measuring only fills it, so it may change in const functions.
     mutable GlyphCache m_glyphs;
 };

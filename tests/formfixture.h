@@ -6,7 +6,10 @@
 #include "controlstate.h"
 #include "cuefixture.h"
 
+#include <QLocale>
+
 #include <memory>
+#include <optional>
 
 // A shown and active main window whose cues come from a test folder, since
 // the program's real folder holds none while the tests run.
@@ -26,11 +29,25 @@ protected:
         return QTest::qWaitForWindowActive(form.get());
     }
 
+    // The window as the program starts in another locale, which stays the
+    // default until tearDownForm().
+    bool setUpFormIn(const QLocale &locale)
+    {
+        tearDownForm();
+        startLocale = QLocale();
+        QLocale::setDefault(locale);
+        return setUpForm();
+    }
+
     void tearDownForm()
     {
         closeMessageBoxes();
         form.reset();
         cues.reset();
+        if (startLocale) {
+            QLocale::setDefault(*startLocale);
+            startLocale.reset();
+        }
     }
 
     // The ways a running countdown of one second comes to an end, as
@@ -55,4 +72,5 @@ protected:
 
     std::unique_ptr<CueDirectory> cues;
     std::unique_ptr<TForm1> form;
+    std::optional<QLocale> startLocale;
 };

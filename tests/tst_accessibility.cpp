@@ -10,6 +10,7 @@
 #include "formfixture.h"
 #include "hatchshape.h"
 #include "inputbox.h"
+#include "windowpixels.h"
 
 #include <QAccessible>
 #include <QComboBox>
@@ -90,6 +91,36 @@ void collectTree(QAccessibleInterface *node, QList<QObject *> &objects)
     }
 }
 
+struct InkSpan
+{
+    int left;
+    int right;
+    bool crossesEdge;   // ink runs on past the rectangle
+};
+
+// The columns of a rectangle of a label's pixels that hold its ink. The
+// label's own colour has more green than blue; the grey shadow, the black
+// hatch and the background have not.
+InkSpan inkSpan(const QImage &pixels, const QPoint &labelOrigin, const QRect &rect)
+{
+    const auto inked = [&](int x) {
+        for (int y = rect.top(); y <= rect.bottom(); ++y) {
+            const QRgb pixel = pixels.pixel(labelOrigin + QPoint(x, y));
+            if (qGreen(pixel) > qBlue(pixel))
+                return true;
+        }
+        return false;
+    };
+    int left = rect.left();
+    while (left <= rect.right() && !inked(left))
+        ++left;
+    int right = rect.right();
+    while (right >= left && !inked(right))
+        --right;
+    const bool crosses = (inked(rect.left() - 1) && inked(rect.left())) || (inked(rect.right()) && inked(rect.right() + 1));
+    return {left, right, crosses};
+}
+
 } // namespace
 
 class TestAccessibility : public QObject, private FormFixture
@@ -105,6 +136,8 @@ private slots:
     void namesAndRoles();
     void decorationStaysOutOfTree();
     void textsFollowTicks();
+    void characterRectsHoldTheirInk_data();
+    void characterRectsHoldTheirInk();
     void countdownAnnouncesTicksAndEnd();
     void panelAnnouncedWithoutMovingFocus_data();
     void panelAnnouncedWithoutMovingFocus();
@@ -225,6 +258,63 @@ void TestAccessibility::textsFollowTicks()
     QVERIFY(form->lbl2->text() != "0:00:00");
     QCOMPARE(clock->text(QAccessible::Name), form->lbl2->text());
     QCOMPARE(clock->textInterface()->text(0, clock->textInterface()->characterCount()), form->lbl2->text());
+}
+
+void TestAccessibility::characterRectsHoldTheirInk_data()
+{
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<int>("count");
+    // Whether the digits show as their own glyphs: without a face for its
+    // script, Qt draws a run's digits as missing-glyph boxes.
+    QTest::addColumn<bool>("ownGlyphs");
+    QTest::newRow("number") << "lbl1" << "C" << 4079 << true;
+    QTest::newRow("number below zero") << "lbl1" << "C" << -38 << true;
+    QTest::newRow("clock line") << "lbl2" << "C" << 43203 << true;
+    QTest::newRow("clock line, Hangul marker first") << "lbl2" << "ko_KR" << 43203 << true;
+    QTest::newRow("clock line, right-to-left marker") << "lbl2" << "sd_PK" << 43203 << true;
+    QTest::newRow("clock line, Tamil marker first") << "lbl2" << "ta_IN" << 43203 << false;
+}
+
+// Each digit's rectangle, as a screen reader is told it, holds the digit's
+// ink where the window shows it: no ink crosses its edges, and a glyph of
+// its own has the glyph's side bearings.
+void TestAccessibility::characterRectsHoldTheirInk()
+{
+    QFETCH(QString, label);
+    QFETCH(QString, locale);
+    QFETCH(int, count);
+    QFETCH(bool, ownGlyphs);
+    QVERIFY(setUpFormIn(QLocale(locale)));
+    auto *shown = form->findChild<DisplayLabel *>(label);
+    // Across the window, as in full screen, where the whole line shows.
+    if (shown == form->lbl2)
+        shown->setGeometry(0, shown->y(), form->width(), shown->height());
+    form->setRemainingCount(count);
+    form->tmr1Timer();
+    QCoreApplication::processEvents();
+
+    const QImage pixels = windowPixels(*form);
+    QAccessibleTextInterface *characters = interfaceOf(shown)->textInterface();
+    const QString text = shown->text();
+    int checked = 0;
+    for (int offset = 0; offset < characters->characterCount(); ++offset) {
+        const QRect rect = characters->characterRect(offset).translated(-shown->mapToGlobal(QPoint()));
+        if (!text.at(offset).isDigit() || !shown->rect().contains(rect))
+            continue;
+        const InkSpan ink = inkSpan(pixels, shown->mapTo(form.get(), QPoint()), rect);
+        const int left = ink.left;
+        const int right = ink.right;
+        const QString where = QStringLiteral("%1 of %2: ink %3..%4 in %5..%6")
+                                  .arg(offset).arg(text).arg(left).arg(right).arg(rect.left()).arg(rect.right());
+        QVERIFY2(right >= left && !ink.crossesEdge, qPrintable(where));
+        const QRectF glyph = QFontMetricsF(shown->font()).tightBoundingRect(text.mid(offset, 1));
+        QVERIFY2(!ownGlyphs
+                     || (qAbs(left - (rect.left() + glyph.left())) <= 2 && qAbs(right - (rect.left() + glyph.right())) <= 2),
+                 qPrintable(where));
+        ++checked;
+    }
+    QVERIFY(checked > 0);
 }
 
 void TestAccessibility::countdownAnnouncesTicksAndEnd()

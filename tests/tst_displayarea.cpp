@@ -2,15 +2,16 @@
 // The display area after a Tick, pixel for pixel against the three controls
 // drawn plainly with QPainter: the shadow's text, the number's text and the
 // hatch brush, each clipped to its control, equal at whole and fractional
-// pixel ratios. TAMBRISK_TEST_DPI picks the screen's dots per inch (96
-// unless set).
+// pixel ratios; the clock line likewise, in locales whose morning and
+// afternoon texts need shaping. TAMBRISK_TEST_DPI picks the screen's dots
+// per inch (96 unless set).
 #include "displaylabel.h"
 #include "appsetup.h"
 #include "formfixture.h"
 #include "hatchshape.h"
+#include "windowpixels.h"
 #include "offscreenscreens.h"
 
-#include <QBackingStore>
 #include <QPainter>
 
 #include <cmath>
@@ -19,6 +20,7 @@ namespace {
 
 const QColor shadowGrey(93, 93, 93);
 const QColor yellow(255, 255, 0);
+const QColor lime(0, 255, 0);
 
 // One line of text, centred, with the font's line box fitted into the
 // character height from the label's top.
@@ -32,6 +34,7 @@ void drawPlainText(QPainter &painter, const QWidget &label, const QString &text,
     painter.setClipRect(label.rect() & label.parentWidget()->rect().translated(-label.pos()));
     painter.setFont(font);
     painter.setPen(colour);
+    painter.setLayoutDirection(label.layoutDirection());
     painter.drawText(QPointF((label.width() - metrics.horizontalAdvance(text)) / 2, baseline), text);
     painter.restore();
 }
@@ -52,25 +55,37 @@ QImage plainRendering(const TForm1 &form, const QString &text)
     return image;
 }
 
-// The device pixels that lie wholly inside the display area.
-QRect displayPixels(const TForm1 &form)
+// The window's device pixels with only the clock line drawn.
+QImage plainClockLine(const TForm1 &form)
 {
     const qreal ratio = form.devicePixelRatioF();
-    const QRectF area(QRectF(form.pnl1->geometry()).topLeft() * ratio, QSizeF(form.pnl1->size()) * ratio);
+    QImage image((QSizeF(form.size()) * ratio).toSize(), QImage::Format_RGB32);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::black);
+    QPainter painter(&image);
+    drawPlainText(painter, *form.lbl2, form.lbl2->text(), lime);
+    return image;
+}
+
+// The device pixels that lie wholly inside a child of the window.
+QRect devicePixelsOf(const QWidget &child)
+{
+    const qreal ratio = child.devicePixelRatioF();
+    const QRect geometry(child.mapTo(child.window(), QPoint()), child.size());
+    const QRectF area(QRectF(geometry).topLeft() * ratio, QSizeF(geometry.size()) * ratio);
     const QPoint topLeft(int(std::ceil(area.left())), int(std::ceil(area.top())));
     const QPoint end(int(std::floor(area.right())), int(std::floor(area.bottom())));
     return QRect(topLeft, end - QPoint(1, 1));
 }
 
-// The window's buffer as the last repaints left it. The offscreen screen's
-// own copy of a window leaves out what lies past its size in
-// device-independent pixels.
-QImage windowPixels(const TForm1 &form)
+int differingPixels(const QImage &actual, const QImage &expected)
 {
-    QPaintDevice *device = form.backingStore()->paintDevice();
-    if (!device || device->devType() != QInternal::Image)
-        return {};
-    return static_cast<QImage *>(device)->convertToFormat(QImage::Format_RGB32);
+    int count = 0;
+    for (int y = 0; y < actual.height(); ++y) {
+        for (int x = 0; x < actual.width(); ++x)
+            count += actual.pixel(x, y) != expected.pixel(x, y);
+    }
+    return count;
 }
 
 QString firstDifference(const QImage &actual, const QImage &expected)
@@ -100,6 +115,8 @@ private slots:
     void cleanup() { tearDownForm(); }
     void tickShowsPlainRendering_data();
     void tickShowsPlainRendering();
+    void clockLineShowsPlainRendering_data();
+    void clockLineShowsPlainRendering();
 };
 
 void TestDisplayArea::tickShowsPlainRendering_data()
@@ -121,7 +138,7 @@ void TestDisplayArea::tickShowsPlainRendering()
     QCOMPARE(form->lbl1->text(), text);
     QCoreApplication::processEvents();
 
-    const QRect area = displayPixels(*form);
+    const QRect area = devicePixelsOf(*form->pnl1);
     const QImage shown = windowPixels(*form).copy(area);
     const QImage expected = plainRendering(*form, text).copy(area);
     QVERIFY2(shown == expected, qPrintable(firstDifference(shown, expected)));
@@ -136,6 +153,55 @@ void TestDisplayArea::tickShowsPlainRendering()
     const QImage next = windowPixels(*form).copy(area);
     const QImage nextExpected = plainRendering(*form, form->lbl1->text()).copy(area);
     QVERIFY2(next == nextExpected, qPrintable(form->lbl1->text() + u' ' + firstDifference(next, nextExpected)));
+}
+
+void TestDisplayArea::clockLineShowsPlainRendering_data()
+{
+    QTest::addColumn<QString>("locale");
+    // Latin, Han and Hangul texts; right-to-left runs (Arabic, Sindhi);
+    // scripts whose clusters Qt shapes (Kannada, Devanagari, Tamil,
+    // Gurmukhi, Tibetan), here partly without a face of their own.
+    for (const char *name : {"C", "en_US", "zh_HK", "ko_KR", "ar_EG", "sd_PK", "kn_IN", "ne_IN", "ta_IN", "pa_IN", "dz_BT"})
+        QTest::newRow(name) << QString::fromLatin1(name);
+}
+
+void TestDisplayArea::clockLineShowsPlainRendering()
+{
+    QFETCH(QString, locale);
+    QVERIFY(setUpFormIn(QLocale(locale)));
+
+    // At its designed width, where the longer lines are clipped, and
+    // across the window, as in full screen.
+    const QRect designed = form->lbl2->geometry();
+    for (const QRect &geometry : {designed, QRect(0, designed.y(), form->width(), designed.height())}) {
+        form->lbl2->setGeometry(geometry);
+        // Across a minute and across noon, each Tick from what the one
+        // before left.
+        form->setRemainingCount(43203);
+        for (int tick = 0; tick < 7; ++tick) {
+            form->tmr1Timer();
+            QCoreApplication::processEvents();
+            const QString text = form->lbl2->text();
+            const QRect line = devicePixelsOf(*form->lbl2);
+            const QImage shown = windowPixels(*form).copy(line);
+            form->repaint();
+            const QImage repainted = windowPixels(*form).copy(line);
+            const int stale = differingPixels(shown, repainted);
+            QVERIFY2(stale == 0, qPrintable(QStringLiteral("%1: %2 stale pixels").arg(text).arg(stale)));
+            const QImage expected = plainClockLine(*form).copy(line);
+            QVERIFY2(repainted == expected, qPrintable(text + u' ' + firstDifference(repainted, expected)));
+
+            // A line that fits is centred by its ink, give or take the
+            // side bearings of its first and last characters.
+            if (QFontMetricsF(form->lbl2->font()).horizontalAdvance(text) > geometry.width())
+                continue;
+            const QRect ink = nonBlackPixels(repainted);
+            const int left = ink.left();
+            const int right = repainted.width() - 1 - ink.right();
+            QVERIFY2(!ink.isEmpty() && qAbs(left - right) <= form->lbl2->font().pixelSize() * form->devicePixelRatioF() / 8,
+                     qPrintable(QStringLiteral("%1: %2 pixels left, %3 right").arg(text).arg(left).arg(right)));
+        }
+    }
 }
 
 int main(int argc, char **argv)

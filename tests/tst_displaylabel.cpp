@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "displaylabel.h"
+#include "windowpixels.h"
 
 #include <QScreen>
 #include <QTest>
@@ -37,18 +38,6 @@ struct TestDisplay
     DisplayLabel label{QString(), &window};
 };
 
-QRect nonBlackPixels(const QImage &image)
-{
-    QRect found;
-    for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x) {
-            if (image.pixel(x, y) != qRgb(0, 0, 0))
-                found |= QRect(x, y, 1, 1);
-        }
-    }
-    return found;
-}
-
 } // namespace
 
 class TestDisplayLabel : public QObject
@@ -69,6 +58,11 @@ void TestDisplayLabel::newTextLeavesNoTrace_data()
     QTest::newRow("longer") << "9" << "100000";
     QTest::newRow("sign") << "-5" << "0";
     QTest::newRow("emptied") << "0000" << "";
+    // Shaped texts: a marker of Han characters beyond the Basic
+    // Multilingual Plane, and one of joined right-to-left letters that
+    // moves to the front.
+    QTest::newRow("surrogate pairs") << "1 \U00020B9F\U00029E3D" << "1 \U00029E3D\U00020B9F";
+    QTest::newRow("right to left") << "0 \u0634\u0627\u0645" << "\u0635\u0628\u062D 0";
 }
 
 void TestDisplayLabel::newTextLeavesNoTrace()
