@@ -1,13 +1,16 @@
 # SPDX-License-Identifier: MIT
-"""The timer's window under a headless GNOME Shell on Wayland: F4 in and
-out, maximise and restore, and a countdown, typed through the shell's
+"""The timer's window under a headless GNOME Shell on Wayland: a countdown,
+F4 in and out, maximise and restore, typed through the shell's
 remote-desktop interface, with the window's size read from its
-introspection interface and what it draws from the shell's screenshots.
-Usage: gnome_wayland_client.py PRESSES SHOTS-FOLDER (run on the shell's
-session bus), or gnome_wayland_client.py --scale SCALE before the program
-starts, to set the monitor's scale."""
+introspection interface and what it draws from the shell's screenshots,
+the countdown's number against the window's own offscreen rendering of
+each count that it may show, made by NUMBER-RENDERING.
+Usage: gnome_wayland_client.py PRESSES SHOTS-FOLDER NUMBER-RENDERING (run on
+the shell's session bus), or gnome_wayland_client.py --scale SCALE before
+the program starts, to set the monitor's scale."""
 
 import os
+import subprocess
 import sys
 import time
 
@@ -22,6 +25,10 @@ SESSION = REMOTE + ".Session"
 # Evdev key codes.
 ESCAPE, F2, F3, F4, SUPER, UP, DOWN = 1, 60, 61, 62, 125, 103, 108
 TAB, END, RETURN, DIGIT_0, DIGIT_3 = 15, 107, 28, 11, 4
+# The countdown typed, and the counts its screenshots may show: its first
+# ten seconds, whose Ticks sound no cue in the sound mode the window starts
+# with, nor then in the rendering's.
+COUNTDOWN_DIGITS, SHOWN_COUNTS = [DIGIT_3, DIGIT_0], range(30, 20, -1)
 # Screenshot pixels, in the shell's byte order (red, green, blue, alpha).
 YELLOW = b"\xff\xff\x00\xff"
 # The options panel's white, title blue and hatch grey.
@@ -97,6 +104,10 @@ def full_screen_size():
     return monitors[0][1][0][1], monitors[0][1][0][2]
 
 
+def monitor_scale():
+    return int(display_state()[2][0][2])
+
+
 def set_scale(scale):
     """Gives the one monitor that scale, for this run of the shell; false
     when the shell has not taken it within a while."""
@@ -116,21 +127,29 @@ def set_scale(scale):
     return wait_until(apply, 30)
 
 
+def pixel_rows(path):
+    """A PNG's width, height and rows of (red, green, blue, alpha) pixels."""
+    image = GdkPixbuf.Pixbuf.new_from_file(path).add_alpha(False, 0, 0, 0)
+    width, height, stride = image.get_width(), image.get_height(), image.get_rowstride()
+    pixels = image.read_pixel_bytes().get_data()
+    return width, height, [pixels[y * stride:y * stride + width * 4] for y in range(height)]
+
+
+def take_screenshot(folder):
+    """The path of a new PNG of the whole screen as the shell shows it."""
+    take_screenshot.count = getattr(take_screenshot, "count", 0) + 1
+    path = os.path.join(folder, f"shot{take_screenshot.count}.png")
+    call("org.gnome.Shell.Screenshot", "/org/gnome/Shell/Screenshot", "org.gnome.Shell.Screenshot",
+         "Screenshot", GLib.Variant("(bbs)", (False, False, path)), "(bs)")
+    return path
+
+
 class Screenshot:
-    """The whole screen as the shell shows it, row by row."""
+    """A screenshot, row by row."""
 
-    count = 0
-
-    def __init__(self, folder):
-        Screenshot.count += 1
-        path = os.path.join(folder, f"shot{Screenshot.count}.png")
-        call("org.gnome.Shell.Screenshot", "/org/gnome/Shell/Screenshot", "org.gnome.Shell.Screenshot",
-             "Screenshot", GLib.Variant("(bbs)", (False, False, path)), "(bs)")
-        image = GdkPixbuf.Pixbuf.new_from_file(path).add_alpha(False, 0, 0, 0)
+    def __init__(self, path):
         self.path = path
-        self.width, self.height, stride = image.get_width(), image.get_height(), image.get_rowstride()
-        pixels = image.read_pixel_bytes().get_data()
-        self.rows = [pixels[y * stride:y * stride + self.width * 4] for y in range(self.height)]
+        self.width, self.height, self.rows = pixel_rows(path)
 
     def number_rows(self):
         """The rows of the big number: the tallest band of rows with its
@@ -147,11 +166,57 @@ class Screenshot:
     def panel_pixels(self, rows):
         return sum(self.rows[y].count(colour) for y in rows for colour in PANEL)
 
+    def crop(self, x, y, width, height):
+        return [row[x * 4:(x + width) * 4] for row in self.rows[y:y + height]]
+
+
+class ExpectedNumbers:
+    """The number's rectangle as the window renders it offscreen for each
+    count, on a screen of the monitor's size and scale; rendered while the
+    other checks run."""
+
+    def __init__(self, renderer, folder):
+        self.folder = os.path.join(folder, "expected")
+        os.makedirs(self.folder, exist_ok=True)
+        width, height = full_screen_size()
+        scale = monitor_scale()
+        # In the folder, where it keeps its screen's description a moment.
+        self.process = subprocess.Popen(
+            [renderer, f"{width // scale}x{height // scale}", str(scale), ".", *map(str, SHOWN_COUNTS)],
+            cwd=self.folder, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+        self.rectangle, self.rows = None, {}
+
+    def wait(self):
+        """Whether the renderings are there."""
+        output, errors = self.process.communicate(timeout=60)
+        if self.process.returncode != 0:
+            print(f"  FAIL: the number's rendering failed with {self.process.returncode}: {errors}")
+            return False
+        self.rectangle = tuple(map(int, output.split()))
+        for count in SHOWN_COUNTS:
+            self.rows[count] = pixel_rows(os.path.join(self.folder, f"{count}.png"))[2]
+        return True
+
+    def count_shown(self, shot):
+        """The count whose rendering the screenshot's number rectangle equals,
+        or None, said with the nearest one's difference."""
+        shown = shot.crop(*self.rectangle)
+        differing = {count: sum(a != b for a, b in zip(shown, rows)) for count, rows in self.rows.items()}
+        nearest = min(differing, key=differing.get)
+        if differing[nearest] == 0:
+            return nearest
+        pairs = [(a, b) for a, b in zip(shown, self.rows[nearest]) if a != b]
+        pixels = sum(a[i:i + 4] != b[i:i + 4] for a, b in pairs for i in range(0, len(a), 4))
+        channel = max(abs(x - y) for a, b in pairs for x, y in zip(a, b))
+        print(f"  FAIL: {shot.path} shows none of the counts {SHOWN_COUNTS.stop + 1} to {SHOWN_COUNTS.start}:"
+              f" nearest {nearest}, {pixels} pixels in {differing[nearest]} rows differ, by up to {channel}")
+        return None
+
 
 def shows_number(folder, what):
     """Whether a screenshot shows the big number, at least a tenth of the
     screen high."""
-    shot = Screenshot(folder)
+    shot = Screenshot(take_screenshot(folder))
     if len(shot.number_rows()) >= shot.height // 10:
         return True
     print(f"  FAIL: no number drawn {what} (see {shot.path})")
@@ -172,18 +237,23 @@ def type_countdown(keyboard, digits):
         time.sleep(0.1)
 
 
-def check_countdown(keyboard, folder, full_screen):
+def check_countdown(keyboard, folder, full_screen, expected):
     """A countdown of 30 s in full screen: two screenshots a second apart
-    show different numbers, and no part of the closed panel over them."""
+    show the renderings of two counts one apart, and no part of the closed
+    panel over them."""
     keyboard.press(F4)
     if not settles(lambda: window_size() == full_screen):
         print(f"  FAIL: no full screen for the countdown: {window_size()}")
         return 1
-    type_countdown(keyboard, [DIGIT_3, DIGIT_0])
+    type_countdown(keyboard, COUNTDOWN_DIGITS)
     time.sleep(1.5)
-    first = Screenshot(folder)
-    time.sleep(1)
-    second = Screenshot(folder)
+    # Asked a second apart, and read afterwards: at scale 2 a screenshot
+    # takes the shell half a second, and reading it here a sixth.
+    asked = time.monotonic()
+    first_path = take_screenshot(folder)
+    time.sleep(max(0.0, asked + 1 - time.monotonic()))
+    second_path = take_screenshot(folder)
+    first, second = Screenshot(first_path), Screenshot(second_path)
     keyboard.press(F2)
     keyboard.press(F4)
     first_rows, second_rows = first.number_rows(), second.number_rows()
@@ -192,22 +262,28 @@ def check_countdown(keyboard, folder, full_screen):
         print(f"  FAIL: no number drawn during the countdown (see {first.path}, {second.path})")
         return 1
     rows = range(min(first_rows.start, second_rows.start), max(first_rows.stop, second_rows.stop))
-    if all(first.rows[y] == second.rows[y] for y in rows):
-        print(f"  FAIL: the number did not change in a second (see {first.path}, {second.path})")
-        failures += 1
     left_over = first.panel_pixels(rows) + second.panel_pixels(rows)
     if left_over:
         print(f"  FAIL: {left_over} pixels of the options panel over the number (see {first.path}, {second.path})")
         failures += 1
+    if not expected.wait():
+        return failures + 1
+    counts = expected.count_shown(first), expected.count_shown(second)
+    if None in counts:
+        failures += 1
+    elif counts[1] != counts[0] - 1:
+        print(f"  FAIL: a second apart the number showed {counts[0]} and then {counts[1]}"
+              f" (see {first.path}, {second.path})")
+        failures += 1
     if not failures:
-        print(f"  countdown: the number changed within rows {rows.start} to {rows.stop - 1}, no panel over it")
+        print(f"  countdown: the number showed {counts[0]} and then {counts[1]} pixel for pixel, no panel over it")
     return failures
 
 
 def main():
     if sys.argv[1] == "--scale":
         return 0 if set_scale(float(sys.argv[2])) else 1
-    presses, folder = int(sys.argv[1]), sys.argv[2]
+    presses, folder, renderer = int(sys.argv[1]), sys.argv[2], sys.argv[3]
     # The shell's introspection answers only callers that own one of the
     # names it allows.
     call("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "RequestName",
@@ -215,13 +291,18 @@ def main():
     if not wait_until(lambda: window_size() is not None, 30):
         print("  FAIL: no window under GNOME Shell")
         return 1
+    expected = ExpectedNumbers(renderer, folder)
     keyboard = Keyboard()
     # The shell starts in its overview.
     keyboard.press(ESCAPE)
     time.sleep(1)
     bordered, full_screen = window_size(), full_screen_size()
+    # First, while the display area has the designed place that the
+    # offscreen rendering gives it too: leaving full screen centres it on
+    # the outer height, which includes the compositor's border, and on
+    # screens of other heights than the tuned ones full screen keeps it.
+    failures = check_countdown(keyboard, folder, full_screen, expected)
     entered = left = 0
-    failures = 0
     for press in range(presses):
         keyboard.press(F4)
         entered += settles(lambda: window_size() == full_screen)
@@ -243,7 +324,6 @@ def main():
     if not settles(lambda: window_size() == bordered):
         print(f"  FAIL: restore gave {window_size()}, not {bordered}")
         failures += 1
-    failures += check_countdown(keyboard, folder, full_screen)
     return 1 if failures else 0
 
 

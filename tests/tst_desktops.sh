@@ -4,11 +4,13 @@
 # desktops (openbox, Xfce's xfwm4, GNOME's mutter, KDE's KWin), each on a
 # virtual X screen of 1280 x 1024: full screen and back with F4, the
 # caption's maximise, a resize from outside, and the boxes' owner. Then
-# F4, maximise and a countdown under a headless GNOME Shell on Wayland, at
-# scale 1 and 2 ("gnome-wayland", "gnome-wayland-scale2").
+# a countdown, F4 and maximise under a headless GNOME Shell on Wayland, at
+# scale 1 and 2 ("gnome-wayland", "gnome-wayland-scale2"), its number held
+# against the build's tests/number_rendering.
 # Usage: tst_desktops.sh PROGRAM [PRESSES [WINDOW-MANAGER...]]
 set -uo pipefail
 program=$(realpath "$1")
+number_rendering=$(dirname "$program")/tests/number_rendering
 presses=${2:-6}
 window_managers=${*:3}
 window_managers=${window_managers:-openbox xfwm4 mutter kwin gnome-wayland gnome-wayland-scale2}
@@ -230,7 +232,7 @@ run_under_gnome_wayland() {
         else
             WAYLAND_DISPLAY=tambrisk-wayland SDL_AUDIODRIVER=dummy "$program" >"$dir/app.log" 2>&1 &
             local app_pid=$!
-            timeout 300 /usr/bin/python3 "$here/gnome_wayland_client.py" "$presses" "$dir/shots"
+            timeout 300 /usr/bin/python3 "$here/gnome_wayland_client.py" "$presses" "$dir/shots" "$number_rendering"
             status=$?
             kill "$app_pid" 2>/dev/null
             wait "$app_pid" 2>/dev/null
