@@ -71,26 +71,26 @@ qreal DisplayLabel::baseline() const
     return lineHeight > 0 ? characterHeight() * m_glyphs.ascent() / lineHeight : 0;
 }
 
-QPointF DisplayLabel::textOrigin() const
+QPointF DisplayLabel::textOrigin(const QString &text) const
 {
-    return QPointF((width() - m_glyphs.width(m_text)) / 2, baseline());
+    return QPointF((width() - m_glyphs.width(text)) / 2, baseline());
 }
 
 QRectF DisplayLabel::inkRect() const
 {
     if (m_text.isEmpty())
         return {};
-    return m_glyphs.inkRect(m_text).translated(textOrigin());
+    return m_glyphs.inkRect(m_text).translated(textOrigin(m_text));
 }
 
-QList<DisplayLabel::GlyphOrigin> DisplayLabel::glyphOrigins() const
+QList<DisplayLabel::GlyphOrigin> DisplayLabel::glyphOrigins(const QString &text) const
 {
-    const QPointF start = textOrigin();
+    const QPointF start = textOrigin(text);
     // As QFixed::fromReal: toward zero, in 1/64 pixel.
     qreal pen = std::trunc(start.x() * 64) / 64;
     QList<GlyphOrigin> origins;
-    origins.reserve(m_text.size());
-    for (QChar character : m_text) {
+    origins.reserve(text.size());
+    for (QChar character : text) {
         const QPointF origin(pen, start.y());
         origins.append({character, origin, m_glyphs.inkRect(character).translated(origin)});
         pen += m_glyphs.advance(character);
@@ -102,7 +102,7 @@ void DisplayLabel::paintLayer(QPainter &painter) const
 {
     painter.setFont(font());
     painter.setPen(colour());
-    painter.drawText(textOrigin(), m_text);
+    painter.drawText(textOrigin(m_text), m_text);
 }
 
 void DisplayLabel::paintEvent(QPaintEvent *)

@@ -44,7 +44,9 @@ public:
     };
     // Where drawing the text puts each of its characters: Qt places the text
     // on 1/64 pixel and each character after the advances before it.
-    QList<GlyphOrigin> glyphOrigins() const;
+    QList<GlyphOrigin> glyphOrigins() const { return glyphOrigins(m_text); }
+    // Where the label would put the characters of that text.
+    QList<GlyphOrigin> glyphOrigins(const QString &text) const;
 
     // Draws the text with QPainter, in the label's coordinates.
     void paintLayer(QPainter &painter) const;
@@ -55,7 +57,7 @@ protected:
 
 private:
     qreal characterHeight() const;
-    QPointF textOrigin() const;
+    QPointF textOrigin(const QString &text) const;
 
     QString m_text;
     // Measuring only fills it, so it may change in const functions.
