@@ -7,7 +7,6 @@
 #include <QImage>
 #include <QPainter>
 #include <QRegion>
-#include <QSet>
 #include <QtMath>
 
 #include <algorithm>
@@ -82,10 +81,12 @@ void GlyphImages::prepare(const QList<Text> &shown, const QList<Text> &next)
     const qsizetype shownCount = wanted.size();
     if (m_textsChanged)
         wanted.append(glyphs(next));
-    QSet<Key> kept;
-    for (const Glyph &glyph : std::as_const(wanted))
-        kept.insert(glyph.key);
-    m_coverage.removeIf([&](const auto &entry) { return !kept.contains(entry.key()); });
+    ++m_frame;
+    for (const Glyph &glyph : std::as_const(wanted)) {
+        if (const auto found = m_coverage.find(glyph.key); found != m_coverage.end())
+            found->usedInFrame = m_frame;
+    }
+    trim();
     m_pending.clear();
     for (qsizetype i = shownCount; i < wanted.size(); ++i) {
         const Glyph &glyph = wanted[i];
@@ -146,16 +147,36 @@ void GlyphImages::renderPending()
         if (!m_coverage.contains(glyph.key))
             m_coverage.insert(glyph.key, render(glyph));
     }
+    trim();
+}
+
+qsizetype GlyphImages::Coverage::bytes() const
+{
+    return qsizetype(spans.capacity() * sizeof(Span) + rows.capacity() * sizeof(quint32) + partial.capacity());
 }
 
 qsizetype GlyphImages::bytes() const
 {
     qsizetype total = 0;
-    for (const Coverage &covered : m_coverage) {
-        total += qsizetype(covered.spans.capacity() * sizeof(Span) + covered.rows.capacity() * sizeof(quint32)
-                           + covered.partial.capacity());
-    }
+    for (const Coverage &covered : m_coverage)
+        total += covered.bytes();
     return total;
+}
+
+void GlyphImages::trim()
+{
+    qsizetype total = bytes();
+    while (total > m_budget) {
+        auto oldest = m_coverage.end();
+        for (auto entry = m_coverage.begin(); entry != m_coverage.end(); ++entry) {
+            if (entry->usedInFrame < m_frame && (oldest == m_coverage.end() || entry->usedInFrame < oldest->usedInFrame))
+                oldest = entry;
+        }
+        if (oldest == m_coverage.end())
+            return;
+        total -= oldest->bytes();
+        m_coverage.erase(oldest);
+    }
 }
 
 const GlyphImages::Coverage &GlyphImages::coverage(const Glyph &glyph)
@@ -163,12 +184,13 @@ const GlyphImages::Coverage &GlyphImages::coverage(const Glyph &glyph)
     auto found = m_coverage.find(glyph.key);
     if (found == m_coverage.end())
         found = m_coverage.insert(glyph.key, render(glyph));
+    found->usedInFrame = m_frame;
     return *found;
 }
 
 // QPainter draws the character in white on a transparent image, whose
 // alpha is then the coverage of each pixel.
-GlyphImages::Coverage GlyphImages::render(const Glyph &glyph)
+GlyphImages::Coverage GlyphImages::render(const Glyph &glyph) const
 {
     QImage image(glyph.box.size(), QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
@@ -180,6 +202,7 @@ GlyphImages::Coverage GlyphImages::render(const Glyph &glyph)
     painter.end();
 
     Coverage covered;
+    covered.usedInFrame = m_frame;
     covered.rows.reserve(image.height() + 1);
     for (int y = 0; y < image.height(); ++y) {
         covered.rows.push_back(quint32(covered.spans.size()));

@@ -27,11 +27,20 @@ class QRegion;
 // ligatures).
 //
 // It holds the coverage of what the last frame showed and of what its next
-// frame is to show, nothing else: at most a few hundred kilobytes at the
-// design size.
+// frame is to show, and of earlier characters only while all of it takes at
+// most a budget in bytes, dropping the longest unused first.
 class GlyphImages
 {
 public:
+    // About 30 characters at the design size (16 kB for an 8 at 467
+    // pixels), so that counts set back and forth find theirs.
+    static constexpr qsizetype defaultBudget = 512 * 1024;
+
+    explicit GlyphImages(qsizetype budget = defaultBudget)
+        : m_budget(budget)
+    {
+    }
+
     struct Character
     {
         QChar character;
@@ -81,6 +90,10 @@ private:
         // Where each row's spans start, and one past the last row's end.
         std::vector<quint32> rows;
         std::vector<quint8> partial;
+        // The last frame that showed it or planned it.
+        quint64 usedInFrame = 0;
+
+        qsizetype bytes() const;
     };
     struct Key
     {
@@ -102,7 +115,10 @@ private:
     };
 
     static QList<Glyph> glyphs(const QList<Text> &texts);
-    static Coverage render(const Glyph &glyph);
+    // Drops the longest unused coverage, beyond the budget, that this frame
+    // needs not.
+    void trim();
+    Coverage render(const Glyph &glyph) const;
     const Coverage &coverage(const Glyph &glyph);
 
     QHash<Key, Coverage> m_coverage;
@@ -110,4 +126,6 @@ private:
     QList<Glyph> m_pending;
     QStringList m_lastShown;
     bool m_textsChanged = false;
+    qsizetype m_budget;
+    quint64 m_frame = 0;
 };

@@ -144,16 +144,24 @@ void TestGlyphImages::keepsOnlyShownAndNext()
         shownOnly.draw(device, QRegion(device.rect()), first);
     }
 
-    // After a countdown through other lengths, as much as after its last
-    // two seconds alone.
-    GlyphImages longRun;
-    frame(longRun, QStringLiteral("-2147483648"));
-    for (int count = 1005; count >= 98; --count)
-        frame(longRun, QString::number(count));
-    GlyphImages shortRun;
+    // After a countdown through other lengths: without a budget as much as
+    // after its last two seconds alone, and with one at most that much more.
+    const auto countdown = [&](GlyphImages &images) {
+        frame(images, QStringLiteral("-2147483648"));
+        for (int count = 1005; count >= 98; --count)
+            frame(images, QString::number(count));
+    };
+    GlyphImages unbudgeted(0);
+    countdown(unbudgeted);
+    GlyphImages shortRun(0);
     frame(shortRun, QStringLiteral("99"));
     frame(shortRun, QStringLiteral("98"));
-    QCOMPARE(longRun.bytes(), shortRun.bytes());
+    QCOMPARE(unbudgeted.bytes(), shortRun.bytes());
+    const qsizetype budget = 4 * shortRun.bytes();
+    GlyphImages budgeted(budget);
+    countdown(budgeted);
+    QVERIFY2(budgeted.bytes() <= budget + shortRun.bytes(), qPrintable(QString::number(budgeted.bytes())));
+    QVERIFY(budgeted.bytes() > shortRun.bytes());
 }
 
 QTEST_MAIN(TestGlyphImages)
