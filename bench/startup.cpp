@@ -80,19 +80,23 @@ bool holdsMemoryGoal(const QString &platform)
     return platform == QStringLiteral("xcb");
 }
 
+// The start-up is held against the QLabel program's on the same platform:
+// xcb alone takes the QLabel program tens of milliseconds more.
 void addStartupFigures(Report &report, const QString &program, const QString &platform, const Startups &startups,
-                       bool reference)
+                       const Startups *reference)
 {
-    const auto goal = [reference](double limit, const QString &text, bool held = true) {
-        return reference || !held ? Goal::none() : Goal::atMost(limit, text);
-    };
+    const bool isReference = !reference;
     const QString where = program + QStringLiteral(", ") + platform;
     report.add({QStringLiteral("Start-up to first frame, ") + where, Stats::median(startups.milliseconds),
-                QStringLiteral("ms"), 1, goal(60, QStringLiteral("<= 60 ms")), reference});
+                QStringLiteral("ms"), 1,
+                isReference ? Goal::none() : Goal::atMostTimes(1.5, Stats::median(reference->milliseconds)),
+                isReference});
+    const bool memoryGoal = !isReference && holdsMemoryGoal(platform);
     report.add({QStringLiteral("RSS after start, ") + where, toMegabytes(Stats::median(startups.rssKb)),
-                QStringLiteral("MB"), 1, goal(40, QStringLiteral("<= 40 MB"), holdsMemoryGoal(platform)), reference});
+                QStringLiteral("MB"), 1, memoryGoal ? Goal::atMost(40, QStringLiteral("<= 40 MB")) : Goal::none(),
+                isReference});
     report.add({QStringLiteral("Pss after start, ") + where, toMegabytes(Stats::median(startups.pssKb)),
-                QStringLiteral("MB"), 1, Goal::none(), reference});
+                QStringLiteral("MB"), 1, Goal::none(), isReference});
 }
 
 void addMemoryFigures(Report &report, const QString &platform, const QJsonObject &result)
@@ -190,7 +194,8 @@ void benchStartup(BenchContext &context)
     context.report.addNote(QStringLiteral(
         "Start-up: from QProcess::start in the parent to the end of the first frame (a call queued behind "
         "the window's first paint event), both on CLOCK_MONOTONIC, after one uncounted run of each. "
-        "Reference: a QApplication showing a QLabel \"0379\" at %1 px bold, at the design size.")
+        "Reference: a QApplication showing a QLabel \"0379\" at %1 px bold, at the design size; the "
+        "program's goal is 1.5 times its start-up on the same platform.")
                                    .arg(largeNumberPixels));
     context.report.addNote(QStringLiteral(
         "Memory: VmRSS and Pss (smaps_rollup), on an offscreen 1920x1080 screen and on xcb (the session's "
@@ -211,8 +216,8 @@ void benchStartup(BenchContext &context)
         Startups program;
         Startups label;
         if (measureStartups(context, *environment, program, label)) {
-            addStartupFigures(context.report, QStringLiteral("program"), name, program, false);
-            addStartupFigures(context.report, QStringLiteral("QLabel program"), name, label, true);
+            addStartupFigures(context.report, QStringLiteral("program"), name, program, &label);
+            addStartupFigures(context.report, QStringLiteral("QLabel program"), name, label, nullptr);
         }
         announce(QStringLiteral("memory, %1: over %2 driven Ticks").arg(name).arg(2 * drivenTicks));
         const Child::Run run = Child::run({QString::fromLatin1(Mode::memory)}, *environment, 300'000);
