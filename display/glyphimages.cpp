@@ -102,8 +102,11 @@ void GlyphImages::draw(QImage &image, const QRegion &clip, const Text &text)
     const QRegion area = clip & (text.visible & image.rect());
     if (area.isEmpty())
         return;
+    // The colour at each coverage, as Qt blends a solid colour.
+    Shades shades;
     const QRgb colour = qPremultiply(text.colour);
-    const uint colourAlpha = qAlpha(colour);
+    for (uint coverage = 0; coverage < shades.size(); ++coverage)
+        shades[coverage] = byteMul(colour, coverage);
     uchar *const bits = image.bits();
     const qsizetype bytesPerLine = image.bytesPerLine();
     for (const Glyph &glyph : glyphs({text})) {
@@ -116,24 +119,30 @@ void GlyphImages::draw(QImage &image, const QRegion &clip, const Text &text)
             const int to = part.right() + 1 - glyph.box.left();
             for (int y = part.top(); y <= part.bottom(); ++y) {
                 auto *row = reinterpret_cast<uint *>(bits + y * bytesPerLine) + glyph.box.left();
-                const int boxRow = y - glyph.box.top();
-                for (quint32 s = covered.rows[boxRow]; s < covered.rows[boxRow + 1]; ++s) {
-                    const Span &span = covered.spans[s];
-                    const int start = qMax(int(span.x), from);
-                    const int end = qMin(int(span.x) + int(span.length), to);
-                    if (span.offset < 0 && colourAlpha == 255) {
-                        if (start < end)
-                            std::fill(row + start, row + end, colour);
-                        continue;
-                    }
-                    // As Qt blends a solid colour at a pixel's coverage.
-                    for (int x = start; x < end; ++x) {
-                        const uint source = span.offset < 0 ? colour
-                                                            : byteMul(colour, covered.partial[span.offset + x - span.x]);
-                        row[x] = source + byteMul(row[x], 255 - qAlpha(source));
-                    }
-                }
+                blendRow(row, covered, y - glyph.box.top(), from, to, shades);
             }
+        }
+    }
+}
+
+void GlyphImages::blendRow(uint *row, const Coverage &covered, int boxRow, int from, int to, const Shades &shades)
+{
+    const uint colour = shades[255];
+    const bool opaque = qAlpha(colour) == 255;
+    for (quint32 s = covered.rows[boxRow]; s < covered.rows[boxRow + 1]; ++s) {
+        const Span &span = covered.spans[s];
+        const int start = qMax(int(span.x), from);
+        const int end = qMin(int(span.x) + int(span.length), to);
+        if (start >= end)
+            continue;
+        if (span.offset < 0 && opaque) {
+            std::fill(row + start, row + end, colour);
+            continue;
+        }
+        const quint8 *coverage = span.offset < 0 ? nullptr : covered.partial.data() + span.offset - span.x;
+        for (int x = start; x < end; ++x) {
+            const uint source = coverage ? shades[coverage[x]] : colour;
+            row[x] = source + byteMul(row[x], 255 - qAlpha(source));
         }
     }
 }

@@ -11,6 +11,7 @@
 #include <QTransform>
 #include <QtGui/qrgb.h>
 
+#include <array>
 #include <vector>
 
 class QImage;
@@ -114,7 +115,12 @@ private:
         QPointF origin;   // in the text's coordinates
     };
 
+    using Shades = std::array<uint, 256>;
+
     static QList<Glyph> glyphs(const QList<Text> &texts);
+    // Blends the colour into the row's pixels between from and to, in the
+    // box's coordinates.
+    static void blendRow(uint *row, const Coverage &covered, int boxRow, int from, int to, const Shades &shades);
     // Drops the longest unused coverage, beyond the budget, that this frame
     // needs not.
     void trim();
