@@ -18,6 +18,7 @@ inline constexpr char cue[] = "cue";
 inline constexpr char idle[] = "idle";
 inline constexpr char cueTiming[] = "cue-timing";
 inline constexpr char frameLatency[] = "frame-latency";
+inline constexpr char plainWindow[] = "plain-window";
 } // namespace Mode
 
 int probeChild(int &argc, char **argv);
@@ -30,6 +31,25 @@ int cueChild(int &argc, char **argv);
 int idleChild(int &argc, char **argv);
 int cueTimingChild(int &argc, char **argv);
 int frameLatencyChild(int &argc, char **argv);
+int plainWindowChild(int &argc, char **argv);
+
+// The plain Qt window's figures of this run, by platform ("offscreen",
+// "xcb"); NaN where it did not run.
+class References
+{
+public:
+    References() = default;
+    explicit References(const QJsonObject &figures)
+        : m_figures(figures)
+    {
+    }
+    double timerP99(const QString &platform) const;
+    double flushP99(const QString &platform) const;
+    double runningCpu(const QString &platform) const;
+
+private:
+    QJsonObject m_figures;
+};
 
 // What the parent's benchmarks share.
 struct BenchContext
@@ -39,6 +59,7 @@ struct BenchContext
     int countdownSeconds = 60;
     // CPU and wake-ups of the idle tick-accuracy run, for the running figures.
     QJsonObject runningActivity;
+    References references;
 };
 
 // Each runs its children and adds its section of figures.
@@ -49,6 +70,7 @@ void benchCues(BenchContext &context);
 void benchIdleCost(BenchContext &context);
 void benchCueTiming(BenchContext &context);
 void benchFrameLatency(BenchContext &context);
+void benchReferences(BenchContext &context);
 
 // Progress, on standard error, so the table stays clean.
 void announce(const QString &what);

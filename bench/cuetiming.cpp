@@ -194,7 +194,7 @@ void benchCueTiming(BenchContext &context)
         "those moments of consecutive cues. Between cues: from %1 ms into each second of the last ten to the "
         "next Tick, less the probe's own wake-up. Before the cues: all of Ticks %2 to %3. CPU less what reading "
         "the threads cost; the cues add what the whole run cost beyond the rate before them; all told, from Start to %4 s after the last Tick, the end cue and the device's "
-        "release included.")
+        "release included. CPU goals: the plain window's CPU on the same platform (section 0).")
                                    .arg(quietFromMs)
                                    .arg(countdownSeconds)
                                    .arg(firstCueCount + 1)
@@ -213,6 +213,7 @@ void benchCueTiming(BenchContext &context)
         return object[QLatin1String(key)].toDouble(qQNaN());
     };
     Report &report = context.report;
+    const double runningCpu = context.references.runningCpu(context.platforms.sessionPlatform());
     report.add({QStringLiteral("Cues heard"), value(result, "cues"), QString(), 0});
     report.add({QStringLiteral("Tick to first sound, median"), value(latency, "median"), QStringLiteral("ms"), 3});
     report.add({QStringLiteral("Tick to first sound, first cue"), value(result, "firstLatencyMs"),
@@ -228,8 +229,8 @@ void benchCueTiming(BenchContext &context)
     report.add({QStringLiteral("Wake-ups between cues"), value(result, "wakeUpsBetweenCuesPerSecond"),
                 QStringLiteral("/s"), 2, Goal::atMost(3, QStringLiteral("<= 3/s"))});
     report.add({QStringLiteral("CPU before the cues"), value(result, "cpuBeforeCuesMsPerMinute"),
-                QStringLiteral("ms/min"), 2, Goal::atMost(20, QStringLiteral("<= 20 ms/min"))});
+                QStringLiteral("ms/min"), 2, Goal::atMostTimes(1, runningCpu)});
     report.add({QStringLiteral("CPU the cues add"), value(result, "cpuOfCuesMs"), QStringLiteral("ms"), 2});
     report.add({QStringLiteral("CPU all told, with the cues"), value(result, "cpuMsPerMinute"), QStringLiteral("ms/min"),
-                2, Goal::atMost(40, QStringLiteral("<= 40 ms/min"))});
+                2, Goal::atMostTimes(2, runningCpu)});
 }

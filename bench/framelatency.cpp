@@ -105,7 +105,7 @@ QJsonObject measureFrames(TForm1 &form)
             {QStringLiteral("running"), running}};
 }
 
-void addPlatformFigures(Report &report, const QString &platform, const QJsonObject &result)
+void addPlatformFigures(Report &report, const QString &platform, const QJsonObject &result, const References &references)
 {
     const auto value = [&](const QString &series, const QString &key) {
         return result[series][key].toDouble(qQNaN());
@@ -115,13 +115,13 @@ void addPlatformFigures(Report &report, const QString &platform, const QJsonObje
     report.add({QStringLiteral("Expiry to flush median, ") + platform, value(expiry, QStringLiteral("median")),
                 QStringLiteral("ms"), 3});
     report.add({QStringLiteral("Expiry to flush p99, ") + platform, value(expiry, QStringLiteral("p99")),
-                QStringLiteral("ms"), 3, Goal::atMost(1, QStringLiteral("<= 1 ms"))});
+                QStringLiteral("ms"), 3, Goal::atMostTimes(1.5, references.flushP99(platform))});
     report.add({QStringLiteral("Delivery to flush p99, ") + platform, value(delivery, QStringLiteral("p99")),
                 QStringLiteral("ms"), 3});
     const QString running = QStringLiteral("running");
     report.add({QStringLiteral("Running, no cue, ") + platform + QStringLiteral(": CPU"),
                 value(running, QStringLiteral("cpuMsPerMinute")), QStringLiteral("ms/min"), 2,
-                Goal::atMost(20, QStringLiteral("<= 20 ms/min"))});
+                Goal::atMostTimes(1, references.runningCpu(platform))});
     report.add({QStringLiteral("Running, no cue, ") + platform + QStringLiteral(": wake-ups"),
                 value(running, QStringLiteral("wakeUpsPerMinute")) / 60, QStringLiteral("/s"), 2,
                 Goal::atMost(3, QStringLiteral("<= 3 /s"))});
@@ -145,7 +145,8 @@ void benchFrameLatency(BenchContext &context)
         "queued behind the window's first paint event after the Tick, so the frame has been drawn and handed "
         "to the platform. A countdown from %1 at the design size, so no cue sounds; the first %2 Ticks are "
         "left out, as they start the screen-saver inhibition and meet new glyphs. Wake-ups: context "
-        "switches of all the process's threads. xcb runs on the session's display, else on the virtual screen "
+        "switches of all the process's threads. Goals: the plain window's expiry to flush p99 and CPU on the "
+        "same platform (section 0). xcb runs on the session's display, else on the virtual screen "
         "scripts/bench.sh starts.").arg(countdownStart).arg(warmUpTicks));
     QList<QPair<QString, std::optional<QProcessEnvironment>>> platforms{
         {QStringLiteral("offscreen"), context.platforms.offscreen(QSize(1920, 1080))},
@@ -159,7 +160,7 @@ void benchFrameLatency(BenchContext &context)
         const Child::Run run = Child::run({QString::fromLatin1(Mode::frameLatency)}, *environment,
                                           (warmUpTicks + measuredTicks + 60) * 1000);
         if (run.error.isEmpty())
-            addPlatformFigures(context.report, name, run.result);
+            addPlatformFigures(context.report, name, run.result, context.references);
         else
             context.report.addError(QStringLiteral("frame latency, ") + name, run.error);
     }

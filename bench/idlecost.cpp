@@ -67,7 +67,8 @@ void benchIdleCost(BenchContext &context)
         "Wake-ups: voluntary and involuntary context switches of all the process's threads, less the one "
         "the measurement's own end timer causes. Idle: the shown window, %1 s before any cue, and %1 s from "
         "%2 s after one cue has played to its end. Running: over the idle tick-accuracy run, which also holds the "
-        "reference timer (up to one wake-up a second of its own).").arg(idleSeconds).arg(afterCueMs / 1000));
+        "reference timer (up to one wake-up a second of its own), and its last ten seconds' cues; its CPU goal: the "
+        "plain window's CPU on the same platform (section 0).").arg(idleSeconds).arg(afterCueMs / 1000));
     const Child::Run run = Child::run({QString::fromLatin1(Mode::idle), QString::number(idleSeconds)},
                                       context.platforms.session(), (2 * idleSeconds + 60) * 1000);
     const Goal noCpu = Goal::atMost(1, QStringLiteral("none (<= 1 ms/min)"));
@@ -80,5 +81,6 @@ void benchIdleCost(BenchContext &context)
     }
     if (!context.runningActivity.isEmpty())
         addActivityFigures(context.report, QStringLiteral("Running countdown"), context.runningActivity,
-                           Goal::below(40, QStringLiteral("< 40 ms/min")), Goal::none());
+                           Goal::atMostTimes(2, context.references.runningCpu(context.platforms.sessionPlatform())),
+                           Goal::none());
 }

@@ -18,6 +18,8 @@ public:
     // screen of a common projector size.
     QProcessEnvironment session() const { return m_session; }
     QString sessionName() const { return m_sessionName; }
+    // Its Qt platform: "offscreen", "xcb" or what QT_QPA_PLATFORM names.
+    QString sessionPlatform() const { return m_sessionName.section(u' ', 0, 0).section(u':', 0, 0); }
 
     // Qt's offscreen platform with one screen of that size.
     QProcessEnvironment offscreen(QSize screenSize);

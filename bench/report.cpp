@@ -32,9 +32,14 @@ Goal Goal::within(double limit, const QString &text)
     return goal;
 }
 
+Goal Goal::atMostTimes(double factor, double reference)
+{
+    return atMost(factor * reference, QStringLiteral("<= %1x ref").arg(factor));
+}
+
 std::optional<bool> Goal::isMetBy(double value) const
 {
-    if (qIsNaN(value))
+    if (qIsNaN(value) || qIsNaN(m_limit))
         return std::nullopt;
     switch (m_kind) {
     case Kind::None:

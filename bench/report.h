@@ -17,6 +17,9 @@ public:
     static Goal below(double limit, const QString &text);
     // The size of the value, either side of zero, at most the limit.
     static Goal within(double limit, const QString &text);
+    // At most factor times a reference of the same run; none while the
+    // reference is missing.
+    static Goal atMostTimes(double factor, double reference);
 
     QString text() const { return m_text; }
     // Empty when there is nothing to hold the value against.

@@ -23,7 +23,9 @@ struct Benchmark
     void (*run)(BenchContext &context);
 };
 
-const QList<Benchmark> benchmarks{{QStringLiteral("tick-accuracy"), benchTickAccuracy},
+// The references come first: later goals are multiples of them.
+const QList<Benchmark> benchmarks{{QStringLiteral("reference"), benchReferences},
+                                  {QStringLiteral("tick-accuracy"), benchTickAccuracy},
                                   {QStringLiteral("tick-cost"), benchTickCost},
                                   {QStringLiteral("startup"), benchStartup},
                                   {QStringLiteral("cues"), benchCues},
@@ -67,8 +69,9 @@ int runAllBenchmarks(int argc, char **argv)
     QCoreApplication app(argc, argv);
     QCommandLineParser parser;
     parser.addOptions({{QStringLiteral("json"), QStringLiteral("Write the figures to <file>."), QStringLiteral("file")},
-                       {QStringLiteral("only"), QStringLiteral("Run only these, comma-separated: tick-accuracy, "
-                                                               "tick-cost, startup, cues, idle, cue-timing, frame-latency."),
+                       {QStringLiteral("only"), QStringLiteral("Run only these, comma-separated: reference, "
+                                                               "tick-accuracy, tick-cost, startup, cues, idle, cue-timing, "
+                                                               "frame-latency."),
                         QStringLiteral("names")}});
     parser.process(app);
     const QStringList only = parser.value(QStringLiteral("only")).split(u',', Qt::SkipEmptyParts);

@@ -73,20 +73,33 @@ struct Startups
     }
 };
 
-void addStartupFigures(Report &report, const QString &program, const Startups &startups, bool reference)
+// The memory goal is held on a real X server, where painting takes what a
+// user's display takes; offscreen leaves part of that out.
+bool holdsMemoryGoal(const QString &platform)
 {
-    const auto goal = [reference](double limit, const QString &text) {
-        return reference ? Goal::none() : Goal::atMost(limit, text);
-    };
-    report.add({QStringLiteral("Start-up to first frame, ") + program, Stats::median(startups.milliseconds),
-                QStringLiteral("ms"), 1, goal(60, QStringLiteral("<= 60 ms")), reference});
-    report.add({QStringLiteral("RSS after start, ") + program, toMegabytes(Stats::median(startups.rssKb)),
-                QStringLiteral("MB"), 1, goal(40, QStringLiteral("<= 40 MB")), reference});
-    report.add({QStringLiteral("Pss after start, ") + program, toMegabytes(Stats::median(startups.pssKb)),
-                QStringLiteral("MB"), 1, Goal::none(), reference});
+    return platform == QStringLiteral("xcb");
 }
 
-void addMemoryFigures(Report &report, const QJsonObject &result)
+// The start-up is held against the QLabel program's on the same platform:
+// xcb alone takes the QLabel program tens of milliseconds more.
+void addStartupFigures(Report &report, const QString &program, const QString &platform, const Startups &startups,
+                       const Startups *reference)
+{
+    const bool isReference = !reference;
+    const QString where = program + QStringLiteral(", ") + platform;
+    report.add({QStringLiteral("Start-up to first frame, ") + where, Stats::median(startups.milliseconds),
+                QStringLiteral("ms"), 1,
+                isReference ? Goal::none() : Goal::atMostTimes(1.5, Stats::median(reference->milliseconds)),
+                isReference});
+    const bool memoryGoal = !isReference && holdsMemoryGoal(platform);
+    report.add({QStringLiteral("RSS after start, ") + where, toMegabytes(Stats::median(startups.rssKb)),
+                QStringLiteral("MB"), 1, memoryGoal ? Goal::atMost(40, QStringLiteral("<= 40 MB")) : Goal::none(),
+                isReference});
+    report.add({QStringLiteral("Pss after start, ") + where, toMegabytes(Stats::median(startups.pssKb)),
+                QStringLiteral("MB"), 1, Goal::none(), isReference});
+}
+
+void addMemoryFigures(Report &report, const QString &platform, const QJsonObject &result)
 {
     const auto kb = [&](const QString &when, const QString &kind) {
         return result[when][kind].toDouble(qQNaN());
@@ -97,27 +110,30 @@ void addMemoryFigures(Report &report, const QJsonObject &result)
     const QString afterMore = QStringLiteral("afterMoreTicks");
     const QString started = QStringLiteral("started");
     const Goal noGrowth = Goal::atMost(64, QStringLiteral("none (<= 64 kB)"));
-    report.add({QStringLiteral("RSS after %1 Ticks with cues").arg(drivenTicks), toMegabytes(kb(after, rss)),
-                QStringLiteral("MB"), 1, Goal::below(40, QStringLiteral("< 40 MB"))});
-    report.add({QStringLiteral("Pss after %1 Ticks with cues").arg(drivenTicks), toMegabytes(kb(after, pss)),
+    const QString where = QStringLiteral(", ") + platform;
+    report.add({QStringLiteral("RSS after %1 Ticks with cues").arg(drivenTicks) + where, toMegabytes(kb(after, rss)),
+                QStringLiteral("MB"), 1,
+                holdsMemoryGoal(platform) ? Goal::atMost(40, QStringLiteral("<= 40 MB")) : Goal::none()});
+    report.add({QStringLiteral("Pss after %1 Ticks with cues").arg(drivenTicks) + where, toMegabytes(kb(after, pss)),
                 QStringLiteral("MB"), 1});
     for (const QString &kind : {rss, pss}) {
         const QString name = kind == rss ? QStringLiteral("RSS") : QStringLiteral("Pss");
         const Goal goal = kind == rss ? noGrowth : Goal::none();
-        report.add({name + QStringLiteral(" growth, Ticks 1-%1").arg(drivenTicks), kb(after, kind) - kb(started, kind),
-                    QStringLiteral("kB"), 0, goal});
-        report.add({name + QStringLiteral(" growth, Ticks %1-%2").arg(drivenTicks + 1).arg(2 * drivenTicks),
+        report.add({name + QStringLiteral(" growth, Ticks 1-%1").arg(drivenTicks) + where,
+                    kb(after, kind) - kb(started, kind), QStringLiteral("kB"), 0, goal});
+        report.add({name + QStringLiteral(" growth, Ticks %1-%2").arg(drivenTicks + 1).arg(2 * drivenTicks) + where,
                     kb(afterMore, kind) - kb(after, kind), QStringLiteral("kB"), 0, goal});
     }
 }
 
 // Both programs run in turn, after one run of each that is not counted, so
 // that both start from a warm file cache.
-bool measureStartups(BenchContext &context, Startups &program, Startups &label)
+bool measureStartups(BenchContext &context, const QProcessEnvironment &environment, Startups &program,
+                     Startups &label)
 {
     for (int run = -1; run < startupRuns; ++run) {
         for (const auto &[mode, startups] : {std::pair{Mode::startupProgram, &program}, std::pair{Mode::startupLabel, &label}}) {
-            const Child::Run child = Child::run({QString::fromLatin1(mode)}, context.platforms.session(), 30'000);
+            const Child::Run child = Child::run({QString::fromLatin1(mode)}, environment, 30'000);
             if (!child.error.isEmpty()) {
                 context.report.addError(QStringLiteral("start-up, ") + QString::fromLatin1(mode), child.error);
                 return false;
@@ -175,25 +191,39 @@ int memoryChild(int &argc, char **argv)
 void benchStartup(BenchContext &context)
 {
     context.report.beginSection(QStringLiteral("3. Start-up (median of %1 runs) and memory").arg(startupRuns));
-    announce(QStringLiteral("start-up, %1 runs each of the program and of a QLabel program").arg(startupRuns + 1));
-    Startups program;
-    Startups label;
-    if (measureStartups(context, program, label)) {
-        addStartupFigures(context.report, QStringLiteral("program"), program, false);
-        addStartupFigures(context.report, QStringLiteral("QLabel program"), label, true);
-    }
     context.report.addNote(QStringLiteral(
         "Start-up: from QProcess::start in the parent to the end of the first frame (a call queued behind "
         "the window's first paint event), both on CLOCK_MONOTONIC, after one uncounted run of each. "
-        "Reference: a QApplication showing a QLabel \"0379\" at %1 px bold, at the design size.")
+        "Reference: a QApplication showing a QLabel \"0379\" at %1 px bold, at the design size; the "
+        "program's goal is 1.5 times its start-up on the same platform.")
                                    .arg(largeNumberPixels));
     context.report.addNote(QStringLiteral(
-        "Memory: VmRSS and Pss (smaps_rollup). Ticks driven by calling tmr1Timer() and waiting for each "
-        "repaint, with a cue on every Tick (sound every second)."));
-    announce(QStringLiteral("memory over %1 driven Ticks").arg(2 * drivenTicks));
-    const Child::Run run = Child::run({QString::fromLatin1(Mode::memory)}, context.platforms.session(), 300'000);
-    if (run.error.isEmpty())
-        addMemoryFigures(context.report, run.result);
-    else
-        context.report.addError(QStringLiteral("memory"), run.error);
+        "Memory: VmRSS and Pss (smaps_rollup), on an offscreen 1920x1080 screen and on xcb (the session's "
+        "display, else the virtual screen scripts/bench.sh starts), where the window's buffer is shared with "
+        "the X server. Ticks driven by calling tmr1Timer() and waiting for each repaint, with a cue on every "
+        "Tick (sound every second)."));
+    const QList<QPair<QString, std::optional<QProcessEnvironment>>> platforms{
+        {QStringLiteral("offscreen"), context.platforms.offscreen(QSize(1920, 1080))},
+        {QStringLiteral("xcb"), context.platforms.xcb()}};
+    for (const auto &[name, environment] : platforms) {
+        if (!environment) {
+            context.report.addError(QStringLiteral("start-up, ") + name, context.platforms.xcbError());
+            continue;
+        }
+        announce(QStringLiteral("start-up, %1: %2 runs each of the program and of a QLabel program")
+                     .arg(name)
+                     .arg(startupRuns + 1));
+        Startups program;
+        Startups label;
+        if (measureStartups(context, *environment, program, label)) {
+            addStartupFigures(context.report, QStringLiteral("program"), name, program, &label);
+            addStartupFigures(context.report, QStringLiteral("QLabel program"), name, label, nullptr);
+        }
+        announce(QStringLiteral("memory, %1: over %2 driven Ticks").arg(name).arg(2 * drivenTicks));
+        const Child::Run run = Child::run({QString::fromLatin1(Mode::memory)}, *environment, 300'000);
+        if (run.error.isEmpty())
+            addMemoryFigures(context.report, name, run.result);
+        else
+            context.report.addError(QStringLiteral("memory, ") + name, run.error);
+    }
 }

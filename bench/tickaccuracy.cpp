@@ -99,15 +99,17 @@ QJsonObject measureCountdown(TForm1 &form, int seconds)
             {QStringLiteral("running"), perMinute(before, Activity::atEnd(), 0)}};
 }
 
-void addTimerFigures(Report &report, const QString &timer, const QJsonObject &summary, bool reference)
+// Without a p99 goal, the figures are a reference.
+void addTimerFigures(Report &report, const QString &timer, const QJsonObject &summary, const Goal &p99Goal)
 {
+    const bool reference = p99Goal.text().isEmpty();
     const auto figure = [&](const QString &what, const QString &key, const Goal &goal) {
         report.add({timer + u' ' + what, summary[key].toDouble(qQNaN()), QStringLiteral("ms"), 3, goal, reference});
     };
     const bool held = !reference;
     figure(QStringLiteral("median |error|"), QStringLiteral("median"), Goal::none());
     figure(QStringLiteral("p99 |error|"), QStringLiteral("p99"),
-           held ? Goal::atMost(2, QStringLiteral("<= 2 ms")) : Goal::none());
+           p99Goal);
     figure(QStringLiteral("largest |error|"), QStringLiteral("largest"), Goal::none());
     figure(QStringLiteral("last Tick drift"), QStringLiteral("last"),
            held ? Goal::within(2, QStringLiteral("within +-2 ms")) : Goal::none());
@@ -136,7 +138,8 @@ void benchTickAccuracy(BenchContext &context)
         "Tick k is due k s after Start; its error is when tmr1's timer event is delivered, before the "
         "window's handler runs, less that; p99 by nearest rank, which over fewer than 100 Ticks is the "
         "largest. Loaded: one spinning thread per hardware thread at the program's priority. Reference: a "
-        "default (coarse) 1000 ms QTimer started with the countdown in the same process."));
+        "default (coarse) 1000 ms QTimer started with the countdown in the same process; the p99 goal is held "
+        "against the plain window's timer lateness p99 on the same platform, idle (section 0)."));
     for (const QString &condition : {QStringLiteral("idle"), loadedArgument}) {
         announce(QStringLiteral("tick accuracy, %1: %2 s").arg(condition).arg(seconds + 1));
         const Child::Run run = Child::run({QString::fromLatin1(Mode::tickAccuracy), QString::number(seconds), condition},
@@ -145,8 +148,10 @@ void benchTickAccuracy(BenchContext &context)
             context.report.addError(QStringLiteral("tick accuracy, ") + condition, run.error);
             continue;
         }
-        addTimerFigures(context.report, QStringLiteral("tmr1, %1:").arg(condition), run.result[QStringLiteral("precise")].toObject(), false);
-        addTimerFigures(context.report, QStringLiteral("coarse QTimer, %1:").arg(condition), run.result[QStringLiteral("coarse")].toObject(), true);
+        addTimerFigures(context.report, QStringLiteral("tmr1, %1:").arg(condition), run.result[QStringLiteral("precise")].toObject(),
+                        Goal::atMostTimes(1.5, context.references.timerP99(context.platforms.sessionPlatform())));
+        addTimerFigures(context.report, QStringLiteral("coarse QTimer, %1:").arg(condition), run.result[QStringLiteral("coarse")].toObject(),
+                        Goal::none());
         if (condition != loadedArgument)
             context.runningActivity = run.result[QStringLiteral("running")].toObject();
     }

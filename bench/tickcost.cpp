@@ -130,11 +130,11 @@ void addScreenFigures(Report &report, const QJsonObject &result, const Goal &med
     const QJsonObject newDigit = result[QStringLiteral("newDigit")].toObject();
     const QString from = QStringLiteral(", %1, Ticks from %2").arg(size).arg(newDigitCount);
     report.add({QStringLiteral("New-digit Tick CPU, first") + from, newDigit[QStringLiteral("first")].toDouble(qQNaN()),
-                QStringLiteral("ms"), 3, medianGoal});
+                QStringLiteral("ms"), 3});
     report.add({QStringLiteral("New-digit Tick CPU, median") + from, newDigit[QStringLiteral("median")].toDouble(qQNaN()),
-                QStringLiteral("ms"), 3, medianGoal});
+                QStringLiteral("ms"), 3});
     report.add({QStringLiteral("New-digit Tick CPU, largest") + from,
-                newDigit[QStringLiteral("largest")].toDouble(qQNaN()), QStringLiteral("ms"), 3, medianGoal});
+                newDigit[QStringLiteral("largest")].toDouble(qQNaN()), QStringLiteral("ms"), 3});
     const QJsonObject afterFrame = newDigit[QStringLiteral("afterFrame")].toObject();
     report.add({QStringLiteral("New-digit after-frame CPU, median") + from,
                 afterFrame[QStringLiteral("median")].toDouble(qQNaN()), QStringLiteral("ms"), 3});

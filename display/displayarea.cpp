@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "displayarea.h"
 
+#include "devicepixels.h"
 #include "displaylabel.h"
 #include "hatchshape.h"
 
@@ -16,19 +17,39 @@ namespace {
 // them costs more than such a fill.
 constexpr int bandPixels = 64;
 
-GlyphImages::Text text(const DisplayLabel &label, const QPainter &painter)
+// What the label draws of that text, on the painter's device pixels.
+GlyphImages::Text text(const DisplayLabel &label, const QString &shown, const QPainter &painter)
 {
-    return {&label, QTransform::fromTranslate(label.x(), label.y()) * painter.deviceTransform()};
+    GlyphImages::Text text;
+    text.font = label.font();
+    text.colour = label.colour().rgba();
+    for (const DisplayLabel::GlyphOrigin &origin : label.glyphOrigins(shown))
+        text.characters.append({origin.character, origin.origin, origin.ink});
+    text.digitsInk = label.digitsInk();
+    text.toDevice = QTransform::fromTranslate(label.x(), label.y()) * painter.deviceTransform();
+    const QWidget *area = label.parentWidget();
+    text.visible = mappedFill(label.rect() & area->rect().translated(-label.pos()), text.toDevice);
+    return text;
 }
 
-QList<GlyphImages::Text> texts(const QList<QWidget *> &layers, const QPainter &painter)
+// A count goes down by one each second: what its next Tick shows is
+// rendered before that Tick.
+QString nextCount(const QString &shown)
 {
-    QList<GlyphImages::Text> found;
+    bool isCount = false;
+    const qlonglong count = shown.toLongLong(&isCount);
+    return isCount ? QString::number(count - 1) : QString();
+}
+
+void addTexts(const QList<QWidget *> &layers, const QPainter &painter, QList<GlyphImages::Text> &shown,
+              QList<GlyphImages::Text> &next)
+{
     for (QWidget *layer : layers) {
-        if (auto *label = qobject_cast<DisplayLabel *>(layer); label && label->isLaidOutByCharacters())
-            found.append(text(*label, painter));
+        if (auto *label = qobject_cast<DisplayLabel *>(layer); label && label->isLaidOutByCharacters()) {
+            shown.append(text(*label, label->text(), painter));
+            next.append(text(*label, nextCount(label->text()), painter));
+        }
     }
-    return found;
 }
 
 bool isLayer(const QObject *object)
@@ -106,8 +127,12 @@ void DisplayArea::paintEvent(QPaintEvent *event)
     if (image && clip.isEmpty())
         clip = image->rect();
     const QList<QWidget *> drawn = layers();
-    if (image)
-        m_texts.prepare(texts(drawn, painter));
+    if (image) {
+        QList<GlyphImages::Text> shown;
+        QList<GlyphImages::Text> next;
+        addTexts(drawn, painter, shown, next);
+        m_texts.prepare(shown, next);
+    }
     for (QWidget *layer : drawn) {
         if (!image || !blend(*image, clip, painter, layer))
             paintInBands(painter, layer, event->rect());
@@ -135,11 +160,7 @@ bool DisplayArea::blend(QImage &image, const QRegion &clip, QPainter &painter, Q
 
 void DisplayArea::drawText(QImage &image, const QRegion &clip, const QPainter &painter, const DisplayLabel &label)
 {
-    // A second painter on the same pixels, without the screen's scaling,
-    // puts each character's image on whole device pixels.
-    QImage pixels(image.bits(), image.width(), image.height(), image.bytesPerLine(), image.format());
-    QPainter devicePainter(&pixels);
-    m_texts.draw(devicePainter, clip, text(label, painter));
+    m_texts.draw(image, clip, text(label, label.text(), painter));
 }
 
 void DisplayArea::paintInBands(QPainter &painter, QWidget *layer, const QRect &damaged) const

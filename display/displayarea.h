@@ -7,14 +7,15 @@
 #include <QTimer>
 #include <QWidget>
 
+class DisplayLabel;
 class QImage;
 class QPainter;
 class QRegion;
 
 // A panel that draws its DisplayLabel and HatchShape children itself, in
 // their stacking order, in one pass over the damaged pixels: the texts from
-// cached images of their characters, the hatches blended straight into the
-// window's buffer, and every fill in bands small enough that Qt keeps it on
+// the cached coverage of their characters and the hatches blended straight
+// into the window's buffer, and every fill in bands small enough that Qt keeps it on
 // this thread instead of handing it to its thread pool. The children remain
 // controls of their own, with their text, colour, font, place and anchors;
 // only their own paint events are left out. The pixels are those each child

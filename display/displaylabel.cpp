@@ -134,16 +134,16 @@ QRectF DisplayLabel::characterRect(qsizetype offset) const
     return QRectF(left, 0, right - left, characterHeight());
 }
 
-QList<DisplayLabel::GlyphOrigin> DisplayLabel::glyphOrigins() const
+QList<DisplayLabel::GlyphOrigin> DisplayLabel::glyphOrigins(const QString &text) const
 {
-    if (!m_byCharacters)
+    if (!needsNoShaping(text))
         return {};
-    const QPointF start = textOrigin();
+    const QPointF start((width() - m_glyphs.width(text)) / 2, baseline());
     // As QFixed::fromReal: toward zero, in 1/64 pixel.
     qreal pen = std::trunc(start.x() * 64) / 64;
     QList<GlyphOrigin> origins;
-    origins.reserve(m_text.size());
-    for (QChar character : m_text) {
+    origins.reserve(text.size());
+    for (QChar character : text) {
         const QPointF origin(pen, start.y());
         const qreal advance = m_glyphs.advance(character);
         origins.append({character, origin, m_glyphs.inkRect(character).translated(origin), advance});

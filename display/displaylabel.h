@@ -53,7 +53,9 @@ public:
     // Where drawing a text laid out by its characters puts each of them: Qt
     // places the text on 1/64 pixel and each character after the advances
     // before it. Empty for a shaped text.
-    QList<GlyphOrigin> glyphOrigins() const;
+    QList<GlyphOrigin> glyphOrigins() const { return glyphOrigins(m_text); }
+    // Where the label would put the characters of that text.
+    QList<GlyphOrigin> glyphOrigins(const QString &text) const;
     // Where the character at offset is drawn, one character height high
     // from the label's top, in the label's coordinates: from its origin to
     // its advance, or the cluster a shaped text draws it in.

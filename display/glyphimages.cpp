@@ -2,12 +2,12 @@
 #include "glyphimages.h"
 
 #include "devicepixels.h"
-#include "displaylabel.h"
 
 #include <QElapsedTimer>
-#include <QtMath>
+#include <QImage>
 #include <QPainter>
 #include <QRegion>
+#include <QtMath>
 
 #include <algorithm>
 
@@ -15,27 +15,18 @@ namespace {
 
 // Antialiasing may touch the pixel beside a glyph's exact outline.
 constexpr int inkMargin = 2;
-// What a count may show next at any of its places. Its sign only comes with
-// a longer count, which moves every place.
-const QString digits = QStringLiteral("0123456789");
-// At the design size an image takes 0.3 MB, and the places of a count fall
-// on two positions within the pixel, so every digit at every place, in both
-// colours, takes 12 MB. At larger pixel ratios the places that change least
-// often go without.
-constexpr qsizetype imageBudget = 32 * 1024 * 1024;
-// One image takes Qt's outline rasteriser about 0.3 ms at the design size:
-// input and Ticks wait no longer than a few of them.
+// One character takes Qt's outline rasteriser about 0.3 ms at the design
+// size: input and Ticks wait no longer than a few of them.
 constexpr qint64 renderSliceMs = 2;
 
-// The device pixels an image covers: those of every digit and of the
-// character at that place, so that all images of a font and scale are the
-// same size and the buffer one leaves fits the next. Qt rounds outline
-// coordinates that fall halfway between two 1/64 pixel steps away from
-// zero, so where a glyph reaches past the device's left or top edge its
-// image starts at that edge and keeps the coordinates the glyph has there.
-QRect deviceBox(const QRectF &ink, const QTransform &labelToDevice)
+// The device pixels a character's coverage spans: those of every digit and
+// of the character at that place. Qt rounds outline coordinates that fall
+// halfway between two 1/64 pixel steps away from zero, so where a glyph
+// reaches past the device's left or top edge its box starts at that edge
+// and keeps the coordinates the glyph has there.
+QRect deviceBox(const QRectF &ink, const QTransform &toDevice)
 {
-    const QRectF mapped = labelToDevice.mapRect(ink);
+    const QRectF mapped = toDevice.mapRect(ink);
     const QPoint margin(inkMargin, inkMargin);
     QRect box(QPoint(qFloor(mapped.left()), qFloor(mapped.top())) - margin,
               QSize(qCeil(mapped.width()) + 1 + 2 * inkMargin, qCeil(mapped.height()) + 1 + 2 * inkMargin));
@@ -44,112 +35,116 @@ QRect deviceBox(const QRectF &ink, const QTransform &labelToDevice)
     return box;
 }
 
+QStringList characters(const QList<GlyphImages::Text> &texts)
+{
+    QStringList found;
+    for (const GlyphImages::Text &text : texts) {
+        QString shown;
+        for (const GlyphImages::Character &character : text.characters)
+            shown += character.character;
+        found.append(shown);
+    }
+    return found;
+}
+
 } // namespace
 
 size_t qHash(const GlyphImages::Key &key, size_t seed)
 {
-    return qHashMulti(seed, key.font, key.colour, key.character, key.scaleX, key.scaleY, key.origin.x(), key.origin.y());
+    return qHashMulti(seed, key.font, key.character, key.scaleX, key.scaleY, key.origin.x(), key.origin.y());
 }
 
-QList<GlyphImages::Glyph> GlyphImages::glyphs(const Text &text)
+QList<GlyphImages::Glyph> GlyphImages::glyphs(const QList<Text> &texts)
 {
-    const DisplayLabel &label = *text.label;
-    const QList<DisplayLabel::GlyphOrigin> origins = label.glyphOrigins();
-    QList<Glyph> glyphs;
-    glyphs.reserve(origins.size());
-    for (qsizetype i = 0; i < origins.size(); ++i) {
-        const Place place{label.font(), label.colour().rgba(), text.labelToDevice, origins[i].origin,
-                          label.digitsInk()};
-        glyphs.append({place, origins[i].character, box(place, origins[i].ink), origins.size() - 1 - i});
+    QList<Glyph> found;
+    for (const Text &text : texts) {
+        for (const Character &character : text.characters) {
+            // A digit's ink lies within that of all digits.
+            const QRect box = deviceBox(character.ink | text.digitsInk.translated(character.origin), text.toDevice);
+            // Past the device's left edge a glyph has no pixels.
+            if (box.isEmpty())
+                continue;
+            const Key key{text.font, character.character, text.toDevice.m11(), text.toDevice.m22(),
+                          text.toDevice.map(character.origin) - box.topLeft()};
+            found.append({key, box, text.toDevice, character.origin});
+        }
     }
-    return glyphs;
+    return found;
 }
 
-void GlyphImages::prepare(const QList<Text> &texts)
+void GlyphImages::prepare(const QList<Text> &shown, const QList<Text> &next)
 {
-    QList<Glyph> frame;
-    for (const Text &text : texts)
-        frame.append(glyphs(text));
-    QList<Place> places;
-    places.reserve(frame.size());
-    for (const Glyph &glyph : std::as_const(frame))
-        places.append(glyph.place);
-    // Most frames show new digits at the same places, which need nothing.
-    // Planning before drawing lets the frame's new images take the buffers
-    // of those it no longer needs.
-    if (m_missed || places != m_plannedPlaces)
-        replan(frame);
-    m_plannedPlaces = places;
-    m_missed = false;
+    const QStringList shownCharacters = characters(shown);
+    m_textsChanged = m_textsChanged || (!m_lastShown.isEmpty() && shownCharacters != m_lastShown);
+    m_lastShown = shownCharacters;
+    QList<Glyph> wanted = glyphs(shown);
+    const qsizetype shownCount = wanted.size();
+    if (m_textsChanged)
+        wanted.append(glyphs(next));
+    ++m_frame;
+    for (const Glyph &glyph : std::as_const(wanted)) {
+        if (const auto found = m_coverage.find(glyph.key); found != m_coverage.end())
+            found->usedInFrame = m_frame;
+    }
+    trim();
+    m_pending.clear();
+    for (qsizetype i = shownCount; i < wanted.size(); ++i) {
+        const Glyph &glyph = wanted[i];
+        const bool planned = std::any_of(m_pending.cbegin(), m_pending.cend(),
+                                         [&](const Glyph &pending) { return pending.key == glyph.key; });
+        if (!planned && !m_coverage.contains(glyph.key))
+            m_pending.append(glyph);
+    }
 }
 
-void GlyphImages::draw(QPainter &painter, const QRegion &clip, const Text &text)
+void GlyphImages::draw(QImage &image, const QRegion &clip, const Text &text)
 {
-    const DisplayLabel &label = *text.label;
-    const QRect parentArea = label.parentWidget() ? label.parentWidget()->rect().translated(-label.pos()) : label.rect();
-    const QRegion area = clip & mappedFill(label.rect() & parentArea, text.labelToDevice);
+    const QRegion area = clip & (text.visible & image.rect());
     if (area.isEmpty())
         return;
-    for (const Glyph &glyph : glyphs(text)) {
+    // The colour at each coverage, as Qt blends a solid colour.
+    Shades shades;
+    const QRgb colour = qPremultiply(text.colour);
+    for (uint coverage = 0; coverage < shades.size(); ++coverage)
+        shades[coverage] = byteMul(colour, coverage);
+    uchar *const bits = image.bits();
+    const qsizetype bytesPerLine = image.bytesPerLine();
+    for (const Glyph &glyph : glyphs({text})) {
         const QRegion parts = area & glyph.box;
         if (parts.isEmpty())
             continue;
-        const QImage glyphImage = image(glyph);
-        // A rectangle at a time: under a clip of several rectangles Qt leaves
-        // its image blend for span functions, which it shares among its
-        // threads beyond about 96 rows.
-        for (const QRect &part : parts)
-            painter.drawImage(part.topLeft(), glyphImage, part.translated(-glyph.box.topLeft()));
+        const Coverage &covered = coverage(glyph);
+        for (const QRect &part : parts) {
+            const int from = part.left() - glyph.box.left();
+            const int to = part.right() + 1 - glyph.box.left();
+            for (int y = part.top(); y <= part.bottom(); ++y) {
+                auto *row = reinterpret_cast<uint *>(bits + y * bytesPerLine) + glyph.box.left();
+                blendRow(row, covered, y - glyph.box.top(), from, to, shades);
+            }
+        }
     }
 }
 
-void GlyphImages::replan(const QList<Glyph> &frame)
+void GlyphImages::blendRow(uint *row, const Coverage &covered, int boxRow, int from, int to, const Shades &shades)
 {
-    QHash<Key, QImage> kept;
-    m_plannedKeys.clear();
-    QList<QSize> sizes;
-    m_pending.clear();
-    qsizetype bytes = 0;
-    for (const Glyph &glyph : plan(frame)) {
-        const Key key = keyOf(glyph);
-        // Past the device's left edge a glyph has no pixels.
-        if (glyph.box.isEmpty() || m_plannedKeys.contains(key))
+    const uint colour = shades[255];
+    const bool opaque = qAlpha(colour) == 255;
+    for (quint32 s = covered.rows[boxRow]; s < covered.rows[boxRow + 1]; ++s) {
+        const Span &span = covered.spans[s];
+        const int start = qMax(int(span.x), from);
+        const int end = qMin(int(span.x) + int(span.length), to);
+        if (start >= end)
             continue;
-        bytes += qsizetype(glyph.box.width()) * glyph.box.height() * 4;
-        if (bytes > imageBudget)
-            break;
-        m_plannedKeys.insert(key);
-        if (!sizes.contains(glyph.box.size()))
-            sizes.append(glyph.box.size());
-        if (const auto found = m_images.constFind(key); found != m_images.cend())
-            kept.insert(key, *found);
-        else
-            m_pending.append(glyph);
+        if (span.offset < 0 && opaque) {
+            std::fill(row + start, row + end, colour);
+            continue;
+        }
+        const quint8 *coverage = span.offset < 0 ? nullptr : covered.partial.data() + span.offset - span.x;
+        for (int x = start; x < end; ++x) {
+            const uint source = coverage ? shades[coverage[x]] : colour;
+            row[x] = source + byteMul(row[x], 255 - qAlpha(source));
+        }
     }
-    // Only what the places may show stays, and a countdown never renders
-    // again until its count gets shorter. The others keep their buffers for
-    // the next images of their size: freed, glibc keeps some of them from
-    // the system and takes new ones, and memory grows at each length.
-    for (auto image = m_images.cbegin(); image != m_images.cend(); ++image) {
-        if (!kept.contains(image.key()))
-            m_spare.append(image.value());
-    }
-    m_spare.removeIf([&](const QImage &spare) { return !sizes.contains(spare.size()); });
-    m_images = kept;
-}
-
-QList<GlyphImages::Glyph> GlyphImages::plan(const QList<Glyph> &frame)
-{
-    // What the frame shows, then what each place may show, from the places
-    // that change most often.
-    QList<Glyph> glyphs = frame;
-    QList<Glyph> places = frame;
-    std::stable_sort(places.begin(), places.end(), [](const Glyph &a, const Glyph &b) { return a.fromEnd < b.fromEnd; });
-    for (const Glyph &place : std::as_const(places)) {
-        for (QChar character : digits)
-            glyphs.append({place.place, character, box(place.place, QRectF()), place.fromEnd});
-    }
-    return glyphs;
 }
 
 void GlyphImages::renderPending()
@@ -158,52 +153,91 @@ void GlyphImages::renderPending()
     slice.start();
     while (!m_pending.isEmpty() && !slice.hasExpired(renderSliceMs)) {
         const Glyph glyph = m_pending.takeFirst();
-        QImage &image = m_images[keyOf(glyph)];
-        if (image.isNull())
-            image = render(glyph);
+        if (!m_coverage.contains(glyph.key))
+            m_coverage.insert(glyph.key, render(glyph));
+    }
+    trim();
+}
+
+qsizetype GlyphImages::Coverage::bytes() const
+{
+    return qsizetype(spans.capacity() * sizeof(Span) + rows.capacity() * sizeof(quint32) + partial.capacity());
+}
+
+qsizetype GlyphImages::bytes() const
+{
+    qsizetype total = 0;
+    for (const Coverage &covered : m_coverage)
+        total += covered.bytes();
+    return total;
+}
+
+void GlyphImages::trim()
+{
+    qsizetype total = bytes();
+    while (total > m_budget) {
+        auto oldest = m_coverage.end();
+        for (auto entry = m_coverage.begin(); entry != m_coverage.end(); ++entry) {
+            if (entry->usedInFrame < m_frame && (oldest == m_coverage.end() || entry->usedInFrame < oldest->usedInFrame))
+                oldest = entry;
+        }
+        if (oldest == m_coverage.end())
+            return;
+        total -= oldest->bytes();
+        m_coverage.erase(oldest);
     }
 }
 
-// A digit's ink lies within that of all digits.
-QRect GlyphImages::box(const Place &place, const QRectF &ink)
+const GlyphImages::Coverage &GlyphImages::coverage(const Glyph &glyph)
 {
-    return deviceBox(ink | place.digitsInk.translated(place.origin), place.labelToDevice);
+    auto found = m_coverage.find(glyph.key);
+    if (found == m_coverage.end())
+        found = m_coverage.insert(glyph.key, render(glyph));
+    found->usedInFrame = m_frame;
+    return *found;
 }
 
-GlyphImages::Key GlyphImages::keyOf(const Glyph &glyph)
+// QPainter draws the character in white on a transparent image, whose
+// alpha is then the coverage of each pixel.
+GlyphImages::Coverage GlyphImages::render(const Glyph &glyph) const
 {
-    const Place &place = glyph.place;
-    return {place.font, place.colour, glyph.character, place.labelToDevice.m11(), place.labelToDevice.m22(),
-            place.labelToDevice.map(place.origin) - glyph.box.topLeft()};
-}
-
-QImage GlyphImages::render(const Glyph &glyph)
-{
-    const auto spare = std::find_if(m_spare.begin(), m_spare.end(),
-                                    [&](const QImage &image) { return image.size() == glyph.box.size(); });
-    QImage image;
-    if (spare != m_spare.end()) {
-        image = *spare;
-        m_spare.erase(spare);
-    } else {
-        image = QImage(glyph.box.size(), QImage::Format_ARGB32_Premultiplied);
-    }
+    QImage image(glyph.box.size(), QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter painter(&image);
-    painter.setTransform(glyph.place.labelToDevice * QTransform::fromTranslate(-glyph.box.left(), -glyph.box.top()));
-    painter.setFont(glyph.place.font);
-    painter.setPen(QColor::fromRgba(glyph.place.colour));
-    painter.drawText(glyph.place.origin, QString(glyph.character));
-    return image;
-}
+    painter.setTransform(glyph.toDevice * QTransform::fromTranslate(-glyph.box.left(), -glyph.box.top()));
+    painter.setFont(glyph.key.font);
+    painter.setPen(Qt::white);
+    painter.drawText(glyph.origin, QString(glyph.key.character));
+    painter.end();
 
-QImage GlyphImages::image(const Glyph &glyph)
-{
-    const Key key = keyOf(glyph);
-    QImage &image = m_images[key];
-    if (image.isNull()) {
-        image = render(glyph);
-        m_missed = m_missed || !m_plannedKeys.contains(key);
+    Coverage covered;
+    covered.usedInFrame = m_frame;
+    covered.rows.reserve(image.height() + 1);
+    for (int y = 0; y < image.height(); ++y) {
+        covered.rows.push_back(quint32(covered.spans.size()));
+        const auto *row = reinterpret_cast<const uint *>(image.constScanLine(y));
+        int x = 0;
+        while (x < image.width()) {
+            const uint alpha = qAlpha(row[x]);
+            const int start = x;
+            if (alpha == 0) {
+                ++x;
+                continue;
+            }
+            if (alpha == 255) {
+                while (x < image.width() && qAlpha(row[x]) == 255)
+                    ++x;
+                covered.spans.push_back({quint16(start), quint16(x - start), -1});
+                continue;
+            }
+            const auto offset = qint32(covered.partial.size());
+            for (; x < image.width() && qAlpha(row[x]) != 0 && qAlpha(row[x]) != 255; ++x)
+                covered.partial.push_back(quint8(qAlpha(row[x])));
+            covered.spans.push_back({quint16(start), quint16(x - start), offset});
+        }
     }
-    return image;
+    covered.rows.push_back(quint32(covered.spans.size()));
+    covered.spans.shrink_to_fit();
+    covered.partial.shrink_to_fit();
+    return covered;
 }

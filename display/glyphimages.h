@@ -3,90 +3,135 @@
 
 #include <QFont>
 #include <QHash>
-#include <QImage>
 #include <QList>
-#include <QSet>
 #include <QPointF>
+#include <QRect>
 #include <QRectF>
+#include <QStringList>
 #include <QTransform>
+#include <QtGui/qrgb.h>
 
-class DisplayLabel;
-class QPainter;
+#include <array>
+#include <vector>
+
+class QImage;
 class QRegion;
 
-// Draws a DisplayLabel's text from an image of each character, which
-// QPainter renders once for each place within the device pixel that the
-// character takes. A new count then costs blending a few images instead
-// of rasterising outlines hundreds of pixels high. The pixels are those
-// QPainter::drawText gives the whole text on the same device, at any pixel
-// ratio, for a text Qt lays out by its characters' advances alone, as it
-// does a count's digits (no kerning or ligatures).
+// Draws texts from the coverage of each character, which QPainter renders
+// once for each place within the device pixel that the character takes, and
+// blends it in the text's colour straight into a 32-bit image. A new count
+// then costs blending a few characters instead of rasterising outlines
+// hundreds of pixels high, and a text and its shadow in another colour share
+// the coverage. The pixels are those QPainter::drawText gives the whole
+// text on the same device, at any pixel ratio, for a text Qt lays out by its
+// characters' advances alone, as it does a count's digits (no kerning or
+// ligatures).
+//
+// It holds the coverage of what the last frame showed and of what its next
+// frame is to show, and of earlier characters only while all of it takes at
+// most a budget in bytes, dropping the longest unused first.
 class GlyphImages
 {
 public:
+    // About 30 characters at the design size (16 kB for an 8 at 467
+    // pixels), so that counts set back and forth find theirs.
+    static constexpr qsizetype defaultBudget = 512 * 1024;
+
+    explicit GlyphImages(qsizetype budget = defaultBudget)
+        : m_budget(budget)
+    {
+    }
+
+    struct Character
+    {
+        QChar character;
+        QPointF origin;   // on the baseline, in the text's coordinates
+        QRectF ink;       // in the text's coordinates
+    };
+    // What one text draws, as its owner lays it out.
     struct Text
     {
-        const DisplayLabel *label;
-        // The painter paints the device's pixels unscaled; this maps the
-        // label's coordinates onto them.
-        QTransform labelToDevice;
+        QFont font;
+        QRgb colour = 0;
+        QList<Character> characters;
+        QRectF digitsInk;   // of any digit, from its origin
+        // Maps the text's coordinates onto the device's pixels.
+        QTransform toDevice;
+        // The device pixels the text may cover.
+        QRect visible;
     };
 
-    // Before a frame's texts are drawn: when their characters have moved,
-    // keeps the images of what a count may show at their places and leaves
-    // the missing ones pending, for after the frame.
-    void prepare(const QList<Text> &texts);
-    // Draws the text inside clip.
-    void draw(QPainter &painter, const QRegion &clip, const Text &text);
+    // Before a frame is drawn: keeps the coverage of what it shows and of
+    // next, what the frame after it is expected to show, and drops the rest.
+    // Next is rendered after the frame, once the texts have changed at least
+    // once, so that a window that only shows its first text renders nothing
+    // ahead.
+    void prepare(const QList<Text> &shown, const QList<Text> &next);
+    // Blends the text into the image (RGB32 or premultiplied ARGB32) inside
+    // clip.
+    void draw(QImage &image, const QRegion &clip, const Text &text);
     bool hasPending() const { return !m_pending.isEmpty(); }
-    // Renders pending images for a few milliseconds.
+    // Renders pending coverage for a few milliseconds.
     void renderPending();
+    // What the coverage held takes.
+    qsizetype bytes() const;
 
 private:
-    // Where a label puts a character on the device.
-    struct Place
+    // A row's run of pixels inside the character: wholly covered, or each
+    // with its own coverage, kept in Coverage::partial from offset on.
+    struct Span
     {
-        QFont font;
-        QRgb colour;
-        QTransform labelToDevice;
-        QPointF origin;   // on the baseline, in the label's coordinates
-        QRectF digitsInk;   // of any digit, from the origin
-        friend bool operator==(const Place &, const Place &) = default;
+        quint16 x;
+        quint16 length;
+        qint32 offset;   // -1 when wholly covered
     };
-    struct Glyph
+    struct Coverage
     {
-        Place place;
-        QChar character;
-        QRect box;   // the device pixels its image covers
-        // The place's characters from the text's end: the last one changes
-        // every second, the one before every ten seconds.
-        qsizetype fromEnd;
+        std::vector<Span> spans;
+        // Where each row's spans start, and one past the last row's end.
+        std::vector<quint32> rows;
+        std::vector<quint8> partial;
+        // The last frame that showed it or planned it.
+        quint64 usedInFrame = 0;
+
+        qsizetype bytes() const;
     };
     struct Key
     {
         QFont font;
-        QRgb colour;
         QChar character;
         qreal scaleX;
         qreal scaleY;
-        QPointF origin;   // in the image's pixels
+        QPointF origin;   // in the box's pixels
         friend bool operator==(const Key &, const Key &) = default;
     };
     friend size_t qHash(const Key &key, size_t seed);
+    // One character of a text, where it lands on the device.
+    struct Glyph
+    {
+        Key key;
+        QRect box;   // the device pixels its coverage spans
+        QTransform toDevice;
+        QPointF origin;   // in the text's coordinates
+    };
 
-    // Ink: the character's, in the label's coordinates.
-    static QRect box(const Place &place, const QRectF &ink);
-    static Key keyOf(const Glyph &glyph);
-    QImage render(const Glyph &glyph);
-    QImage image(const Glyph &glyph);
-    QList<Glyph> glyphs(const Text &text);
-    void replan(const QList<Glyph> &frame);
-    QList<Glyph> plan(const QList<Glyph> &frame);
+    using Shades = std::array<uint, 256>;
 
-    QHash<Key, QImage> m_images;
-    QList<Place> m_plannedPlaces;
-    QSet<Key> m_plannedKeys;
-    bool m_missed = false;   // an image outside the plan
+    static QList<Glyph> glyphs(const QList<Text> &texts);
+    // Blends the colour into the row's pixels between from and to, in the
+    // box's coordinates.
+    static void blendRow(uint *row, const Coverage &covered, int boxRow, int from, int to, const Shades &shades);
+    // Drops the longest unused coverage, beyond the budget, that this frame
+    // needs not.
+    void trim();
+    Coverage render(const Glyph &glyph) const;
+    const Coverage &coverage(const Glyph &glyph);
+
+    QHash<Key, Coverage> m_coverage;
+    // The next frame's, rendered after this one.
     QList<Glyph> m_pending;
-    QList<QImage> m_spare;
+    QStringList m_lastShown;
+    bool m_textsChanged = false;
+    qsizetype m_budget;
+    quint64 m_frame = 0;
 };

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
-// Character images rendered ahead for one text's places, then drawn for
-// another text: every image that serves a new place must give the pixels
-// QPainter::drawText gives the whole text there, at whole and fractional
-// scales.
+// Texts drawn from the coverage of their characters: coverage rendered for
+// one text and colour must give the pixels QPainter::drawText gives another
+// text in another colour at the same places, at whole and fractional
+// scales; and the cache keeps only what the shown and the next frame need.
 #include "displaylabel.h"
 #include "glyphimages.h"
 
@@ -11,19 +11,58 @@
 
 namespace {
 
-QImage blackImage(const QSize &size)
+const QColor yellow(255, 255, 0);
+const QColor shadowGrey(93, 93, 93);
+// Not black, so that a blend's share of the pixel beneath shows.
+const QColor ground(32, 80, 128);
+
+QImage groundImage(const QSize &size)
 {
-    QImage image(size, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::black);
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(ground);
     return image;
 }
 
-// Draws the label's text from its character images, as a frame does.
-void drawFrame(GlyphImages &images, const GlyphImages::Text &text, QImage &device)
+// A bold label at the scale of a large projector number.
+struct Fixture
 {
-    images.prepare({text});
-    QPainter painter(&device);
-    images.draw(painter, QRegion(device.rect()), text);
+    explicit Fixture(const QString &text)
+        : label(text)
+    {
+        QFont font;
+        font.setPixelSize(150);
+        font.setBold(true);
+        label.setFont(font);
+        label.resize(800, 170);
+    }
+
+    GlyphImages::Text text(const QString &shown, const QColor &colour, qreal scale) const
+    {
+        GlyphImages::Text text;
+        text.font = label.font();
+        text.colour = colour.rgba();
+        for (const DisplayLabel::GlyphOrigin &origin : label.glyphOrigins(shown))
+            text.characters.append({origin.character, origin.origin, origin.ink});
+        text.digitsInk = label.digitsInk();
+        text.toDevice = QTransform::fromScale(scale, scale);
+        text.visible = QRect(QPoint(0, 0), deviceSize(scale));
+        return text;
+    }
+
+    QSize deviceSize(qreal scale) const { return (QSizeF(label.size()) * scale).toSize(); }
+
+    DisplayLabel label;
+};
+
+// Draws a frame as the display area does, and what it leaves for after it.
+QImage drawFrame(GlyphImages &images, const GlyphImages::Text &shown, const GlyphImages::Text &next, QSize size)
+{
+    images.prepare({shown}, {next});
+    QImage device = groundImage(size);
+    images.draw(device, QRegion(device.rect()), shown);
+    while (images.hasPending())
+        images.renderPending();
+    return device;
 }
 
 } // namespace
@@ -33,58 +72,96 @@ class TestGlyphImages : public QObject
     Q_OBJECT
 
 private slots:
-    void imagesServeOtherPlaces_data();
-    void imagesServeOtherPlaces();
+    void coverageServesOtherPlacesAndColours_data();
+    void coverageServesOtherPlacesAndColours();
+    void keepsOnlyShownAndNext();
 };
 
-void TestGlyphImages::imagesServeOtherPlaces_data()
+void TestGlyphImages::coverageServesOtherPlacesAndColours_data()
 {
     QTest::addColumn<qreal>("scale");
     QTest::addColumn<QString>("before");
     QTest::addColumn<QString>("after");
-    // Places whose positions within the pixel repeat across lengths, and
-    // one text wider than the label, reaching past the device's left edge.
+    QTest::addColumn<QColor>("colour");
+    // Places whose positions within the pixel repeat across lengths, one
+    // text wider than the label, reaching past the device's left edge, and
+    // the shadow's colour drawn from the number's coverage.
     for (qreal scale : {1.0, 1.25, 1.5, 2.0}) {
         const QByteArray at = " at " + QByteArray::number(scale);
-        QTest::newRow("next second" + at) << scale << "59" << "58";
-        QTest::newRow("shorter" + at) << scale << "0379" << "86";
-        QTest::newRow("longer" + at) << scale << "7" << "-2147483648";
+        QTest::newRow("next second" + at) << scale << "59" << "58" << yellow;
+        QTest::newRow("shorter" + at) << scale << "0379" << "86" << yellow;
+        QTest::newRow("longer" + at) << scale << "7" << "-2147483648" << yellow;
+        QTest::newRow("other colour" + at) << scale << "10" << "10" << shadowGrey;
     }
 }
 
-void TestGlyphImages::imagesServeOtherPlaces()
+void TestGlyphImages::coverageServesOtherPlacesAndColours()
 {
     QFETCH(qreal, scale);
     QFETCH(QString, before);
     QFETCH(QString, after);
-    DisplayLabel label(before);
-    QFont font;
-    font.setPixelSize(150);
-    font.setBold(true);
-    label.setFont(font);
-    QPalette palette = label.palette();
-    palette.setColor(QPalette::WindowText, QColor(255, 255, 0));
-    label.setPalette(palette);
-    label.resize(800, 170);
-    const GlyphImages::Text text{&label, QTransform::fromScale(scale, scale)};
-    const QSize deviceSize = (QSizeF(label.size()) * scale).toSize();
+    QFETCH(QColor, colour);
+    Fixture fixture(before);
+    const QSize size = fixture.deviceSize(scale);
 
+    // A first frame, so that the texts have changed when the second renders
+    // the third's ahead.
     GlyphImages images;
-    QImage shown = blackImage(deviceSize);
-    drawFrame(images, text, shown);
-    while (images.hasPending())
-        images.renderPending();
-    label.setText(after);
-    shown = blackImage(deviceSize);
-    drawFrame(images, text, shown);
+    drawFrame(images, fixture.text(QStringLiteral("1"), yellow, scale), fixture.text(before, yellow, scale), size);
+    drawFrame(images, fixture.text(before, yellow, scale), fixture.text(after, yellow, scale), size);
+    fixture.label.setText(after);
+    const QImage shown = drawFrame(images, fixture.text(after, colour, scale), fixture.text(before, yellow, scale), size);
 
-    QImage expected = blackImage(deviceSize);
+    QImage expected = groundImage(size);
     QPainter painter(&expected);
     painter.scale(scale, scale);
-    painter.setClipRect(label.rect());
-    label.paintLayer(painter);
+    painter.setClipRect(fixture.label.rect());
+    QPalette palette = fixture.label.palette();
+    palette.setColor(QPalette::WindowText, colour);
+    fixture.label.setPalette(palette);
+    fixture.label.paintLayer(painter);
     painter.end();
     QCOMPARE(shown, expected);
+}
+
+void TestGlyphImages::keepsOnlyShownAndNext()
+{
+    Fixture fixture(QStringLiteral("0379"));
+    const QSize size = fixture.deviceSize(1);
+    const auto frame = [&](GlyphImages &images, const QString &shown) {
+        drawFrame(images, fixture.text(shown, yellow, 1),
+                  fixture.text(QString::number(shown.toInt() - 1), yellow, 1), size);
+    };
+
+    // A window that only shows its first text, repainted, renders nothing
+    // ahead.
+    GlyphImages shownOnly;
+    const GlyphImages::Text first = fixture.text(QStringLiteral("0379"), yellow, 1);
+    for (int paint = 0; paint < 2; ++paint) {
+        shownOnly.prepare({first}, {fixture.text(QStringLiteral("378"), yellow, 1)});
+        QVERIFY(!shownOnly.hasPending());
+        QImage device = groundImage(size);
+        shownOnly.draw(device, QRegion(device.rect()), first);
+    }
+
+    // After a countdown through other lengths: without a budget as much as
+    // after its last two seconds alone, and with one at most that much more.
+    const auto countdown = [&](GlyphImages &images) {
+        frame(images, QStringLiteral("-2147483648"));
+        for (int count = 1005; count >= 98; --count)
+            frame(images, QString::number(count));
+    };
+    GlyphImages unbudgeted(0);
+    countdown(unbudgeted);
+    GlyphImages shortRun(0);
+    frame(shortRun, QStringLiteral("99"));
+    frame(shortRun, QStringLiteral("98"));
+    QCOMPARE(unbudgeted.bytes(), shortRun.bytes());
+    const qsizetype budget = 4 * shortRun.bytes();
+    GlyphImages budgeted(budget);
+    countdown(budgeted);
+    QVERIFY2(budgeted.bytes() <= budget + shortRun.bytes(), qPrintable(QString::number(budgeted.bytes())));
+    QVERIFY(budgeted.bytes() > shortRun.bytes());
 }
 
 QTEST_MAIN(TestGlyphImages)
