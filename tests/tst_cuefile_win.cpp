@@ -239,13 +239,7 @@ void TestCueFileWin::fileLockedByAnotherProcess()
 
     CuePlayer player;
     player.setFileName(path);
-    QString message;
-    try {
-        player.open();
-    } catch (const AppError &error) {
-        message = error.message();
-    }
-    QCOMPARE(message, systemReason(path, ERROR_SHARING_VIOLATION));
+    QCOMPARE(openFailure(player), systemReason(path, ERROR_SHARING_VIOLATION));
 
     holder.closeWriteChannel();
     QVERIFY(holder.waitForFinished(30'000));
