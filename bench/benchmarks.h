@@ -18,6 +18,7 @@ inline constexpr char cue[] = "cue";
 inline constexpr char idle[] = "idle";
 inline constexpr char cueTiming[] = "cue-timing";
 inline constexpr char frameLatency[] = "frame-latency";
+inline constexpr char cueOnsets[] = "cue-onsets";
 } // namespace Mode
 
 int probeChild(int &argc, char **argv);
@@ -30,6 +31,7 @@ int cueChild(int &argc, char **argv);
 int idleChild(int &argc, char **argv);
 int cueTimingChild(int &argc, char **argv);
 int frameLatencyChild(int &argc, char **argv);
+int cueOnsetsChild(int &argc, char **argv);
 
 // What the parent's benchmarks share.
 struct BenchContext
@@ -49,6 +51,7 @@ void benchCues(BenchContext &context);
 void benchIdleCost(BenchContext &context);
 void benchCueTiming(BenchContext &context);
 void benchFrameLatency(BenchContext &context);
+void benchCueOnsets(BenchContext &context);
 
 // Progress, on standard error, so the table stays clean.
 void announce(const QString &what);

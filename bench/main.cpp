@@ -24,6 +24,7 @@ const std::map<std::string_view, ChildMain> children{
     {Mode::idle, idleChild},
     {Mode::cueTiming, cueTimingChild},
     {Mode::frameLatency, frameLatencyChild},
+    {Mode::cueOnsets, cueOnsetsChild},
 };
 
 // A child that fails says why on standard error, where the parent looks.

@@ -29,7 +29,8 @@ const QList<Benchmark> benchmarks{{QStringLiteral("tick-accuracy"), benchTickAcc
                                   {QStringLiteral("cues"), benchCues},
                                   {QStringLiteral("idle"), benchIdleCost},
                                   {QStringLiteral("cue-timing"), benchCueTiming},
-                                  {QStringLiteral("frame-latency"), benchFrameLatency}};
+                                  {QStringLiteral("frame-latency"), benchFrameLatency},
+                                  {QStringLiteral("cue-onsets"), benchCueOnsets}};
 
 void print(const QString &text)
 {
@@ -68,7 +69,7 @@ int runAllBenchmarks(int argc, char **argv)
     QCommandLineParser parser;
     parser.addOptions({{QStringLiteral("json"), QStringLiteral("Write the figures to <file>."), QStringLiteral("file")},
                        {QStringLiteral("only"), QStringLiteral("Run only these, comma-separated: tick-accuracy, "
-                                                               "tick-cost, startup, cues, idle, cue-timing, frame-latency."),
+                                                               "tick-cost, startup, cues, idle, cue-timing, frame-latency, cue-onsets."),
                         QStringLiteral("names")}});
     parser.process(app);
     const QStringList only = parser.value(QStringLiteral("only")).split(u',', Qt::SkipEmptyParts);
