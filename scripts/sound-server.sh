@@ -2,9 +2,10 @@
 # SPDX-License-Identifier: MIT
 # Runs a command against a sound server of its own, pulseaudio or pipewire
 # (with wireplumber and pipewire-pulse), in a private runtime directory and
-# session bus. Its default sink is a null sink whose monitor is recorded
-# into RECORDING as raw 48 kHz mono signed 16-bit samples, from before the
-# command starts until after it ends. The packages are installed first.
+# session bus. What its default sink plays is recorded into RECORDING as
+# raw 48 kHz mono signed 16-bit samples, from before the command starts
+# until after it ends: PipeWire's null sink through its monitor, PulseAudio's
+# pipe sink directly. The packages are installed first.
 #   scripts/sound-server.sh pulseaudio|pipewire RECORDING COMMAND...
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
@@ -28,8 +29,15 @@ tambrisk_start_session_bus
 
 log=$XDG_RUNTIME_DIR/server.log
 if [[ $server == pulseaudio ]]; then
-    pulseaudio --daemonize=no --exit-idle-time=-1 --use-pid-file=no -n \
-        --load=module-native-protocol-unix --load=module-always-sink >"$log" 2>&1 &
+    # The monitor of PulseAudio's null sink drops what the sink rendered
+    # while nothing played, and with it the time before a first cue, so
+    # PulseAudio writes its sink to a pipe instead, on the system's clock.
+    mkfifo "$XDG_RUNTIME_DIR/cues.fifo"
+    cat "$XDG_RUNTIME_DIR/cues.fifo" >"$recording" &
+    tambrisk_on_exit "kill $! 2>/dev/null"
+    pulseaudio --daemonize=no --exit-idle-time=-1 --use-pid-file=no -n --load=module-native-protocol-unix \
+        --load="module-pipe-sink file=$XDG_RUNTIME_DIR/cues.fifo sink_name=cues format=s16le rate=48000 channels=1 use_system_clock_for_timing=yes" \
+        >"$log" 2>&1 &
     tambrisk_on_exit "kill $! 2>/dev/null"
 else
     for daemon in pipewire wireplumber pipewire-pulse; do
@@ -46,11 +54,12 @@ if ! pactl info >/dev/null 2>&1; then
     cat "$log" >&2
     exit 1
 fi
-pactl load-module module-null-sink sink_name=cues >/dev/null
+if [[ $server == pipewire ]]; then
+    pactl load-module module-null-sink sink_name=cues >/dev/null
+    parec -d cues.monitor --raw --format=s16le --rate=48000 --channels=1 >"$recording" &
+    tambrisk_on_exit "kill $! 2>/dev/null"
+fi
 pactl set-default-sink cues
-
-parec -d cues.monitor --raw --format=s16le --rate=48000 --channels=1 >"$recording" &
-tambrisk_on_exit "kill $! 2>/dev/null"
 sleep 0.5
 "$@"
 sleep 0.5

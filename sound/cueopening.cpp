@@ -4,12 +4,11 @@
 #include "cuefile.h"
 #include "cuestream.h"
 #include "diskfile.h"
+#include "keptthread.h"
 
 #include <QObject>
 
 #include <exception>
-#include <system_error>
-#include <thread>
 
 void CueOpening::Receiver::clear()
 {
@@ -28,33 +27,28 @@ CueOpening::CueOpening(Private, QString path, std::shared_ptr<const SourceOpener
 {
 }
 
-std::shared_ptr<CueOpening> CueOpening::start(const QString &path, std::shared_ptr<const SourceOpener> opener,
+// The thread keeps the opening, so a cue given up on is let go there, far
+// from the window, once its file answers.
+std::shared_ptr<CueOpening> CueOpening::start(KeptThread &thread, const QString &path,
+                                              std::shared_ptr<const SourceOpener> opener,
                                               std::optional<RememberedFailure> remembered,
                                               std::shared_ptr<Receiver> receiver, Arrival arrival)
 {
     auto opening = std::make_shared<CueOpening>(Private(), path, std::move(opener), std::move(remembered),
                                                 std::move(receiver), std::move(arrival));
-    try {
-        std::thread(&CueOpening::run, opening).detach();
-    } catch (const std::system_error &) {
-        // Without a thread to spare, the open runs here, as it did always.
-        opening->run();
-    }
+    thread.run([opening] { opening->run(); });
     return opening;
 }
 
 void CueOpening::run()
 {
     Outcome outcome = open();
-    {
-        const std::lock_guard lock(m_mutex);
-        m_outcome = std::move(outcome);
-        m_done = true;
-    }
-    m_doneChanged.notify_all();
     // Under the lock, so the receiver cannot go away meanwhile; a receiver
     // gone once the call is posted takes the call with it.
     const std::lock_guard lock(m_receiver->m_mutex);
+    m_outcome = std::move(outcome);
+    m_done = true;
+    m_receiver->m_doneChanged.notify_all();
     if (m_receiver->m_object)
         QMetaObject::invokeMethod(
             m_receiver->m_object, [opening = shared_from_this(), arrival = m_arrival] { arrival(opening); },
@@ -88,12 +82,12 @@ CueOpening::Outcome CueOpening::open() const
 
 bool CueOpening::waitFor(std::chrono::milliseconds time)
 {
-    std::unique_lock lock(m_mutex);
-    return m_doneChanged.wait_for(lock, time, [this] { return m_done; });
+    std::unique_lock lock(m_receiver->m_mutex);
+    return m_receiver->m_doneChanged.wait_for(lock, time, [this] { return m_done; });
 }
 
 CueOpening::Outcome CueOpening::takeOutcome()
 {
-    const std::lock_guard lock(m_mutex);
+    const std::lock_guard lock(m_receiver->m_mutex);
     return std::exchange(m_outcome, {});
 }

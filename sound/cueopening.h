@@ -12,6 +12,7 @@
 #include <optional>
 
 class CueStream;
+class KeptThread;
 class QObject;
 class SampleSource;
 
@@ -23,7 +24,7 @@ struct RememberedFailure
     QString message;
 };
 
-// One cue file being opened on a thread of its own: the file's open, its
+// One cue file being opened away from the window: the file's open, its
 // header and its first samples, any of which a stalled stick or network
 // share can hold for seconds. Whoever asked waits for it only as long as
 // it likes; the answer also comes later, on the receiver's thread, unless
@@ -42,8 +43,10 @@ public:
     // Runs on the receiver's thread once the opening is done.
     using Arrival = std::function<void(const std::shared_ptr<CueOpening> &opening)>;
 
-    // The object the answers go to, shared by its openings; cleared when
-    // it goes, so that none reaches it after.
+    // The object the answers go to, cleared when it goes so that none
+    // reaches it after, and the lock its openings share: a lock of each
+    // opening's own would cost a leak per cue with MinGW's threads, whose
+    // locks std::mutex never destroys.
     class Receiver
     {
     public:
@@ -56,6 +59,7 @@ public:
     private:
         friend class CueOpening;
         std::mutex m_mutex;
+        std::condition_variable m_doneChanged;
         QObject *m_object;
     };
 
@@ -76,7 +80,8 @@ public:
 
     // A remembered failure is repeated, without a decode, while the file
     // stays as it was.
-    static std::shared_ptr<CueOpening> start(const QString &path, std::shared_ptr<const SourceOpener> opener,
+    static std::shared_ptr<CueOpening> start(KeptThread &thread, const QString &path,
+                                             std::shared_ptr<const SourceOpener> opener,
                                              std::optional<RememberedFailure> remembered,
                                              std::shared_ptr<Receiver> receiver, Arrival arrival);
 
@@ -97,8 +102,7 @@ private:
     const std::shared_ptr<Receiver> m_receiver;
     const Arrival m_arrival;
 
-    std::mutex m_mutex;
-    std::condition_variable m_doneChanged;
+    // Under the receiver's lock.
     bool m_done = false;
     Outcome m_outcome;
 };

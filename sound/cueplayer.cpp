@@ -16,8 +16,8 @@ constexpr int releaseAfterMs = 1500;
 // on time, and many times what a local file takes.
 constexpr std::chrono::milliseconds openWait{12};
 // A cue whose file answers later than this after its play() is skipped:
-// heard that late it would no longer mark its second.
-constexpr qint64 latestStartMs = 250;
+// it would sound nearer the next Tick than its own.
+constexpr qint64 latestStartMs = 500;
 
 std::unique_ptr<SampleSource> openCueFile(const QString &path)
 {
@@ -35,7 +35,7 @@ CuePlayer::CuePlayer(QObject *parent)
     m_release.setSingleShot(true);
     m_release.setInterval(releaseAfterMs);
     connect(&m_release, &QTimer::timeout, this, &CuePlayer::releaseDevice);
-    m_output->setEndNotifier([this] { QMetaObject::invokeMethod(this, &CuePlayer::cueEnded, Qt::QueuedConnection); });
+    m_output->setEndNotifier([this] { QMetaObject::invokeMethod(this, &CuePlayer::restIfQuiet, Qt::QueuedConnection); });
 }
 
 CuePlayer::~CuePlayer()
@@ -72,7 +72,7 @@ void CuePlayer::open()
 std::shared_ptr<CueOpening> CuePlayer::startOpening(bool reportLateFailure)
 {
     const auto failed = m_failures.constFind(m_fileName);
-    return CueOpening::start(m_fileName, m_openSource,
+    return CueOpening::start(m_openingThread, m_fileName, m_openSource,
                              failed != m_failures.constEnd() ? std::optional(*failed) : std::nullopt, m_receiver,
                              [this, reportLateFailure](const std::shared_ptr<CueOpening> &opening) {
                                  openingArrived(opening, reportLateFailure);
@@ -170,13 +170,10 @@ void CuePlayer::startSound()
     m_played = true;
     m_release.stop();
     m_output->start(m_stream);
-    if (!m_output->isSounding()) {
-        m_output->park();
-        m_release.start();
-    }
+    restIfQuiet();
 }
 
-void CuePlayer::cueEnded()
+void CuePlayer::restIfQuiet()
 {
     if (!m_output->isSounding()) {
         m_output->park();

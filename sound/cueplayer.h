@@ -2,6 +2,7 @@
 #pragma once
 
 #include "cueopening.h"
+#include "keptthread.h"
 
 #include <QElapsedTimer>
 #include <QHash>
@@ -17,8 +18,8 @@ class CueStream;
 // Plays one sound cue at a time. open() decodes only the cue's first
 // samples, so it costs the same for any length of sound, and a reader
 // thread of the cue's own decodes the rest while it sounds; play() starts
-// the cue over and returns at once. The file is opened on a thread of its
-// own, and open() waits for it a few milliseconds at most: a cue whose
+// the cue over and returns at once. The file is opened on another thread,
+// and open() waits for it a few milliseconds at most: a cue whose
 // file answers later is still open, plays when it arrives in time, and
 // reports its failure through openFailed(). Nothing here ever waits for a
 // slow file. Playing is best effort: without a sound device it is silent.
@@ -76,12 +77,14 @@ private:
     void openingArrived(const std::shared_ptr<CueOpening> &opening, bool reportLateFailure);
     void restartStream();
     void startSound();
-    void cueEnded();
+    // Once nothing sounds, the device rests and is let go soon after.
+    void restIfQuiet();
     void releaseDevice();
 
     QString m_fileName;
     std::shared_ptr<const SourceOpener> m_openSource;
     std::shared_ptr<CueOpening::Receiver> m_receiver;
+    KeptThread m_openingThread;
     QHash<QString, RememberedFailure> m_failures;
     QTimer m_release;
     bool m_open = false;
