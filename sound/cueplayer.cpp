@@ -231,10 +231,11 @@ void CuePlayer::retryDevice()
     m_output->retryDevice();
 }
 
+// Let go again unless a cue comes, also when the device would not open.
 void CuePlayer::prepareDevice()
 {
-    if (m_output->prepare())
-        m_release.start();
+    m_output->prepare();
+    restIfQuiet();
 }
 
 void CuePlayer::setSourceOpener(SourceOpener opener)
