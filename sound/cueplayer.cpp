@@ -12,9 +12,10 @@ namespace {
 // countdown keeps its device; short enough that an idle timer is soon
 // back to nothing.
 constexpr int releaseAfterMs = 1500;
-// How long the window waits for a cue's file: within a frame, so it paints
-// on time, and many times what a local file takes.
-constexpr std::chrono::milliseconds openWait{12};
+// How long the window waits for a cue's file: many times what a local file
+// takes, and short enough that the two cues of the Tick at zero, the last
+// tick and the end cue, fit in one frame, so the window paints on time.
+constexpr std::chrono::milliseconds openWait{8};
 // A cue whose file answers later than this after its play() is skipped:
 // it would sound nearer the next Tick than its own.
 constexpr qint64 latestStartMs = 500;
