@@ -19,6 +19,7 @@ inline constexpr char idle[] = "idle";
 inline constexpr char cueTiming[] = "cue-timing";
 inline constexpr char frameLatency[] = "frame-latency";
 inline constexpr char plainWindow[] = "plain-window";
+inline constexpr char cueOnsets[] = "cue-onsets";
 } // namespace Mode
 
 int probeChild(int &argc, char **argv);
@@ -32,6 +33,7 @@ int idleChild(int &argc, char **argv);
 int cueTimingChild(int &argc, char **argv);
 int frameLatencyChild(int &argc, char **argv);
 int plainWindowChild(int &argc, char **argv);
+int cueOnsetsChild(int &argc, char **argv);
 
 // The plain Qt window's figures of this run, by platform ("offscreen",
 // "xcb"); NaN where it did not run.
@@ -71,6 +73,7 @@ void benchIdleCost(BenchContext &context);
 void benchCueTiming(BenchContext &context);
 void benchFrameLatency(BenchContext &context);
 void benchReferences(BenchContext &context);
+void benchCueOnsets(BenchContext &context);
 
 // Progress, on standard error, so the table stays clean.
 void announce(const QString &what);

@@ -35,11 +35,13 @@ QString failureOf(QProcess &process, bool finished)
 
 } // namespace
 
-Run run(const QStringList &arguments, const QProcessEnvironment &environment, int timeoutMs)
+Run run(const QStringList &arguments, const QProcessEnvironment &environment, int timeoutMs,
+        const QStringList &wrapper)
 {
     QProcess process;
-    process.setProgram(QCoreApplication::applicationFilePath());
-    process.setArguments(arguments);
+    const QStringList command = wrapper + QStringList(QCoreApplication::applicationFilePath()) + arguments;
+    process.setProgram(command.first());
+    process.setArguments(command.mid(1));
     process.setProcessEnvironment(environment);
     Run run;
     run.startedAtNs = ProcessStats::monotonicNs();

@@ -19,7 +19,10 @@ struct Run
     qint64 startedAtNs = 0;
 };
 
-Run run(const QStringList &arguments, const QProcessEnvironment &environment, int timeoutMs);
+// A wrapper, when given, is the command that runs the child: its program
+// and first arguments, the child's command line following.
+Run run(const QStringList &arguments, const QProcessEnvironment &environment, int timeoutMs,
+        const QStringList &wrapper = {});
 
 // Child side: writes the answer and returns the exit code for main().
 int answer(const QJsonObject &result);

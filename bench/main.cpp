@@ -25,6 +25,7 @@ const std::map<std::string_view, ChildMain> children{
     {Mode::cueTiming, cueTimingChild},
     {Mode::frameLatency, frameLatencyChild},
     {Mode::plainWindow, plainWindowChild},
+    {Mode::cueOnsets, cueOnsetsChild},
 };
 
 // A child that fails says why on standard error, where the parent looks.

@@ -31,7 +31,8 @@ const QList<Benchmark> benchmarks{{QStringLiteral("reference"), benchReferences}
                                   {QStringLiteral("cues"), benchCues},
                                   {QStringLiteral("idle"), benchIdleCost},
                                   {QStringLiteral("cue-timing"), benchCueTiming},
-                                  {QStringLiteral("frame-latency"), benchFrameLatency}};
+                                  {QStringLiteral("frame-latency"), benchFrameLatency},
+                                  {QStringLiteral("cue-onsets"), benchCueOnsets}};
 
 void print(const QString &text)
 {
@@ -71,7 +72,7 @@ int runAllBenchmarks(int argc, char **argv)
     parser.addOptions({{QStringLiteral("json"), QStringLiteral("Write the figures to <file>."), QStringLiteral("file")},
                        {QStringLiteral("only"), QStringLiteral("Run only these, comma-separated: reference, "
                                                                "tick-accuracy, tick-cost, startup, cues, idle, cue-timing, "
-                                                               "frame-latency."),
+                                                               "frame-latency, cue-onsets."),
                         QStringLiteral("names")}});
     parser.process(app);
     const QStringList only = parser.value(QStringLiteral("only")).split(u',', Qt::SkipEmptyParts);

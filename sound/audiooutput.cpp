@@ -74,12 +74,10 @@ void AudioOutput::park()
     }
 }
 
-bool AudioOutput::prepare()
+void AudioOutput::prepare()
 {
-    if (m_device || !ensureDevice())
-        return false;
-    park();
-    return true;
+    if (!m_device && ensureDevice())
+        park();
 }
 
 void AudioOutput::resume()

@@ -33,8 +33,8 @@ public:
     bool isSounding() const;
     // Stops the device's thread until the next start.
     void park();
-    // Opens the device ahead of a cue, parked; true when it opened it now.
-    bool prepare();
+    // Opens the device ahead of a cue, parked.
+    void prepare();
     // Lets the device and the sound system go, so nothing of them runs.
     void release();
     // After a failed start of the device, the next start tries once more.

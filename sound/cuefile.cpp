@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "cuefile.h"
 
-#include "diskfile.h"
-
 namespace {
 
 QString libsndfileText(int code)
@@ -32,11 +30,6 @@ CueFile::CueFile(const QString &path)
     }
 }
 
-CueFile::~CueFile()
-{
-    sf_close(m_file);
-}
-
 int CueFile::channels() const
 {
     return m_info.channels;
@@ -49,5 +42,5 @@ int CueFile::sampleRate() const
 
 qsizetype CueFile::read(float *samples, qsizetype frameCount)
 {
-    return qMax<sf_count_t>(sf_readf_float(m_file, samples, frameCount), 0);
+    return qMax<sf_count_t>(sf_readf_float(m_file.get(), samples, frameCount), 0);
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "apperror.h"
+#include "diskfile.h"
 #include "samplesource.h"
 
 #include <QByteArray>
@@ -39,7 +40,6 @@ public:
     // Throws CueOpenError when the file cannot be opened. Never blocks:
     // anything but a regular file is refused before it is read.
     explicit CueFile(const QString &path);
-    ~CueFile() override;
 
     CueFile(const CueFile &) = delete;
     CueFile &operator=(const CueFile &) = delete;
@@ -49,6 +49,6 @@ public:
     qsizetype read(float *samples, qsizetype frameCount) override;
 
 private:
-    SNDFILE *m_file = nullptr;
+    SoundFile m_file;
     SF_INFO m_info{};
 };

@@ -12,6 +12,13 @@ namespace {
 // countdown keeps its device; short enough that an idle timer is soon
 // back to nothing.
 constexpr int releaseAfterMs = 1500;
+// How long the window waits for a cue's file: many times what a local file
+// takes, and short enough that the two cues of the Tick at zero, the last
+// tick and the end cue, fit in one frame, so the window paints on time.
+constexpr std::chrono::milliseconds openWait{8};
+// A cue whose file answers later than this after its play() is skipped:
+// it would sound nearer the next Tick than its own.
+constexpr qint64 latestStartMs = 500;
 
 std::unique_ptr<SampleSource> openCueFile(const QString &path)
 {
@@ -22,17 +29,19 @@ std::unique_ptr<SampleSource> openCueFile(const QString &path)
 
 CuePlayer::CuePlayer(QObject *parent)
     : QObject(parent)
-    , m_openSource(openCueFile)
+    , m_openSource(std::make_shared<const SourceOpener>(openCueFile))
+    , m_receiver(std::make_shared<CueOpening::Receiver>(this))
     , m_output(std::make_unique<AudioOutput>())
 {
     m_release.setSingleShot(true);
     m_release.setInterval(releaseAfterMs);
     connect(&m_release, &QTimer::timeout, this, &CuePlayer::releaseDevice);
-    m_output->setEndNotifier([this] { QMetaObject::invokeMethod(this, &CuePlayer::cueEnded, Qt::QueuedConnection); });
+    m_output->setEndNotifier([this] { QMetaObject::invokeMethod(this, &CuePlayer::restIfQuiet, Qt::QueuedConnection); });
 }
 
 CuePlayer::~CuePlayer()
 {
+    m_receiver->clear();
     close();
 }
 
@@ -49,38 +58,90 @@ QString CuePlayer::fileName() const
 void CuePlayer::open()
 {
     close();
-    m_stream = CueStream::create(openSource());
     m_open = true;
     m_played = false;
+    const std::shared_ptr<CueOpening> opening = startOpening(true);
+    if (opening->waitFor(openWait))
+        takeOutcome(*opening);
+    else
+        m_opening = opening;
 }
 
 // A broken cue is tried every second, and libsndfile leaks a little on
 // some failed opens: contents the decoder refused fail again the same way,
 // without being decoded, until the file changes.
-std::unique_ptr<SampleSource> CuePlayer::openSource()
+std::shared_ptr<CueOpening> CuePlayer::startOpening(bool reportLateFailure)
 {
     const auto failed = m_failures.constFind(m_fileName);
-    if (failed != m_failures.constEnd() && failed->identity == fileIdentity(m_fileName))
-        throw AppError(failed->message);
-    m_failures.remove(m_fileName);
-    try {
-        return m_openSource(m_fileName);
-    } catch (const CueOpenError &error) {
-        if (!error.rejectedFile().isEmpty())
-            m_failures.insert(m_fileName, {error.rejectedFile(), error.message()});
-        throw;
+    return CueOpening::start(m_openingThread, m_fileName, m_openSource,
+                             failed != m_failures.constEnd() ? std::optional(*failed) : std::nullopt, m_receiver,
+                             [this, reportLateFailure](const std::shared_ptr<CueOpening> &opening) {
+                                 openingArrived(opening, reportLateFailure);
+                             });
+}
+
+// Keeps what the opening learnt of its file. An outcome taken already is
+// empty.
+CueOpening::Outcome CuePlayer::learnFrom(CueOpening &opening)
+{
+    CueOpening::Outcome outcome = opening.takeOutcome();
+    if (outcome.forgetRemembered)
+        m_failures.remove(opening.path());
+    if (!outcome.rejectedFile.isEmpty())
+        m_failures.insert(opening.path(), {outcome.rejectedFile, outcome.failure});
+    return outcome;
+}
+
+// The opening's cue is the one open now; throws its failure.
+void CuePlayer::takeOutcome(CueOpening &opening)
+{
+    CueOpening::Outcome outcome = learnFrom(opening);
+    m_stream = std::move(outcome.stream);
+    if (outcome.failed) {
+        m_open = false;
+        throw AppError(outcome.failure);
     }
+}
+
+// Also for openings given up on: their failures still count, and their
+// sound goes with them.
+void CuePlayer::openingArrived(const std::shared_ptr<CueOpening> &opening, bool reportLateFailure)
+{
+    const bool current = opening == m_opening;
+    CueOpening::Outcome outcome = learnFrom(*opening);
+    if (outcome.failed && reportLateFailure)
+        emit openFailed(outcome.failure);
+    if (!current)
+        return;
+    m_opening.reset();
+    const bool playWaiting = m_playWaiting.isValid();
+    const bool inTime = playWaiting && !m_playWaiting.hasExpired(latestStartMs);
+    m_playWaiting.invalidate();
+    m_stream = std::move(outcome.stream);
+    m_open = !outcome.failed;
+    if (!m_open || !playWaiting)
+        return;
+    if (inTime)
+        startSound();
+    else
+        close();
 }
 
 void CuePlayer::play()
 {
     if (!m_open)
         return;
-    if (m_played)
+    if (m_opening) {
+        if (!m_playWaiting.isValid())
+            m_playWaiting.start();
+        return;
+    }
+    if (m_played) {
         restartStream();
-    m_played = true;
-    m_release.stop();
-    m_output->start(m_stream);
+        if (m_opening)
+            return;
+    }
+    startSound();
 }
 
 // A stream plays once: playing again starts the file anew. A failure here
@@ -90,13 +151,30 @@ void CuePlayer::restartStream()
     if (m_stream)
         m_stream->cancel();
     m_stream.reset();
+    const std::shared_ptr<CueOpening> opening = startOpening(false);
+    if (!opening->waitFor(openWait)) {
+        m_opening = opening;
+        m_playWaiting.start();
+        return;
+    }
     try {
-        m_stream = CueStream::create(openSource());
+        takeOutcome(*opening);
     } catch (const AppError &) {
+        m_open = true;
     }
 }
 
-void CuePlayer::cueEnded()
+// A cue that does not sound, for its file or for the device, lets the
+// device go all the same.
+void CuePlayer::startSound()
+{
+    m_played = true;
+    m_release.stop();
+    m_output->start(m_stream);
+    restIfQuiet();
+}
+
+void CuePlayer::restIfQuiet()
 {
     if (!m_output->isSounding()) {
         m_output->park();
@@ -112,6 +190,8 @@ void CuePlayer::releaseDevice()
 
 void CuePlayer::close()
 {
+    m_opening.reset();
+    m_playWaiting.invalidate();
     m_output->stop();
     m_output->park();
     if (m_stream)
@@ -127,9 +207,14 @@ bool CuePlayer::isOpen() const
     return m_open;
 }
 
+bool CuePlayer::isOpening() const
+{
+    return m_opening != nullptr;
+}
+
 bool CuePlayer::isSounding() const
 {
-    return m_output->isSounding();
+    return m_playWaiting.isValid() || m_output->isSounding();
 }
 
 qint64 CuePlayer::soundStartedAt() const
@@ -147,13 +232,14 @@ void CuePlayer::retryDevice()
     m_output->retryDevice();
 }
 
+// Let go again unless a cue comes, also when the device would not open.
 void CuePlayer::prepareDevice()
 {
-    if (m_output->prepare())
-        m_release.start();
+    m_output->prepare();
+    restIfQuiet();
 }
 
 void CuePlayer::setSourceOpener(SourceOpener opener)
 {
-    m_openSource = std::move(opener);
+    m_openSource = std::make_shared<const SourceOpener>(std::move(opener));
 }

@@ -1,33 +1,36 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "cueopening.h"
+#include "keptthread.h"
+
+#include <QElapsedTimer>
 #include <QHash>
 #include <QObject>
 #include <QString>
 #include <QTimer>
 
-#include <functional>
 #include <memory>
 
 class AudioOutput;
 class CueStream;
-class SampleSource;
 
 // Plays one sound cue at a time. open() decodes only the cue's first
 // samples, so it costs the same for any length of sound, and a reader
 // thread of the cue's own decodes the rest while it sounds; play() starts
-// the cue over and returns at once. Nothing here ever waits for a read.
-// Playing is best effort: without a sound device it is silent. The device
-// rests between cues and is let go soon after the last one, so an idle
-// timer costs nothing.
+// the cue over and returns at once. The file is opened on another thread,
+// and open() waits for it a few milliseconds at most: a cue whose
+// file answers later is still open, plays when it arrives in time, and
+// reports its failure through openFailed(). Nothing here ever waits for a
+// slow file. Playing is best effort: without a sound device it is silent.
+// The device rests between cues and is let go soon after the last one,
+// played or not, so an idle timer costs nothing.
 class CuePlayer : public QObject
 {
     Q_OBJECT
 
 public:
-    // Opens the file at the path for reading; throws AppError when it
-    // cannot, CueOpenError when the failure is worth remembering.
-    using SourceOpener = std::function<std::unique_ptr<SampleSource>(const QString &path)>;
+    using SourceOpener = CueOpening::SourceOpener;
 
     explicit CuePlayer(QObject *parent = nullptr);
     ~CuePlayer() override;
@@ -42,8 +45,12 @@ public:
     void play();
     void close();
 
+    // Open, or still opening.
     bool isOpen() const;
-    // True while samples of the open cue are still going to the device.
+    // Waiting for the file of the cue open now.
+    bool isOpening() const;
+    // True while samples of the open cue are still going to the device,
+    // and from play() on while its file is still opening.
     bool isSounding() const;
     // When the first audible sample of the cue last played left for the
     // device, in nanoseconds of the monotonic clock; 0 until then.
@@ -59,25 +66,33 @@ public:
     // Where the player gets its samples from; files by default.
     void setSourceOpener(SourceOpener opener);
 
-private:
-    // A file whose contents the decoder refused, as it was then.
-    struct Failure
-    {
-        QByteArray identity;
-        QString message;
-    };
+signals:
+    // The file open() left opening could not be opened after all.
+    void openFailed(const QString &message);
 
-    std::unique_ptr<SampleSource> openSource();
+private:
+    std::shared_ptr<CueOpening> startOpening(bool reportLateFailure);
+    CueOpening::Outcome learnFrom(CueOpening &opening);
+    void takeOutcome(CueOpening &opening);
+    void openingArrived(const std::shared_ptr<CueOpening> &opening, bool reportLateFailure);
     void restartStream();
-    void cueEnded();
+    void startSound();
+    // Once nothing sounds, the device rests and is let go soon after.
+    void restIfQuiet();
     void releaseDevice();
 
     QString m_fileName;
-    SourceOpener m_openSource;
-    QHash<QString, Failure> m_failures;
+    std::shared_ptr<const SourceOpener> m_openSource;
+    std::shared_ptr<CueOpening::Receiver> m_receiver;
+    KeptThread m_openingThread;
+    QHash<QString, RememberedFailure> m_failures;
     QTimer m_release;
     bool m_open = false;
     bool m_played = false;
     std::shared_ptr<CueStream> m_stream;
+    // The file still opening for the cue open now, and the time since
+    // play() was asked for meanwhile.
+    std::shared_ptr<CueOpening> m_opening;
+    QElapsedTimer m_playWaiting;
     std::unique_ptr<AudioOutput> m_output;
 };

@@ -34,10 +34,10 @@ int openRegularFile(const QString &path)
 
 } // namespace
 
-SNDFILE *openRegularSoundFile(const QString &path, SF_INFO *info)
+SoundFile openRegularSoundFile(const QString &path, SF_INFO *info)
 {
     // libsndfile owns the descriptor from here on, on failure as well.
-    return sf_open_fd(openRegularFile(path), SFM_READ, info, SF_TRUE);
+    return SoundFile(sf_open_fd(openRegularFile(path), SFM_READ, info, SF_TRUE), sf_close);
 }
 
 QByteArray fileIdentity(const QString &path)

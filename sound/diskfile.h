@@ -8,12 +8,19 @@
 
 #include <sndfile.h>
 
+#include <functional>
+#include <memory>
+
+// A decoder open on a file; letting it go closes the file too.
+using SoundFile = std::unique_ptr<SNDFILE, std::function<void(SNDFILE *)>>;
+
 // Opens a sound file for decoding. Anything but a regular disk file (a
 // folder, a device, a pipe) is refused at once, before it is read: such
-// things can block, or change state just by being opened. Throws AppError
-// when refused or when the system cannot open the file; returns null when
+// things can block, or change state just by being opened. The decoder
+// reads what was checked, never the path again. Throws AppError when
+// refused or when the system cannot open the file; returns null when
 // libsndfile cannot read it, with its reason in sf_error(nullptr).
-SNDFILE *openRegularSoundFile(const QString &path, SF_INFO *info);
+SoundFile openRegularSoundFile(const QString &path, SF_INFO *info);
 
 // The same bytes for a file that nobody has touched: its volume, file
 // number, size, and modification and status change times, so a change of

@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: MIT
-// libsndfile declares its wide-character open only when asked to, before
-// its header is first read.
 #include <windows.h>
-#define ENABLE_SNDFILE_WINDOWS_PROTOTYPES 1
+
 #include "diskfile.h"
 
 #include <QDir>
 
+#include <algorithm>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace {
 
@@ -120,16 +120,94 @@ QString systemErrorText(DWORD code)
     return qt_error_string(int(code)).trimmed();
 }
 
-// Closes the handle when leaving the scope, thrown out of or not.
-struct HandleCloser
+// Closes the handle when leaving the scope, thrown out of or not, unless
+// it was handed on.
+class OwnedHandle
 {
-    HANDLE handle;
-    ~HandleCloser() { CloseHandle(handle); }
+public:
+    explicit OwnedHandle(HANDLE handle)
+        : m_handle(handle)
+    {
+    }
+    ~OwnedHandle()
+    {
+        if (m_handle != INVALID_HANDLE_VALUE)
+            CloseHandle(m_handle);
+    }
+    OwnedHandle(OwnedHandle &&other) noexcept
+        : m_handle(other.release())
+    {
+    }
+    OwnedHandle &operator=(OwnedHandle &&) = delete;
+
+    HANDLE get() const { return m_handle; }
+    HANDLE release() { return std::exchange(m_handle, INVALID_HANDLE_VALUE); }
+
+private:
+    HANDLE m_handle;
 };
+
+// libsndfile reads the very handle that was checked, through these.
+sf_count_t handleLength(void *handle)
+{
+    LARGE_INTEGER size;
+    return GetFileSizeEx(HANDLE(handle), &size) ? size.QuadPart : -1;
+}
+
+sf_count_t handleSeek(sf_count_t offset, int whence, void *handle)
+{
+    const DWORD method = whence == SEEK_SET ? FILE_BEGIN : whence == SEEK_CUR ? FILE_CURRENT : FILE_END;
+    LARGE_INTEGER distance;
+    distance.QuadPart = offset;
+    LARGE_INTEGER position;
+    return SetFilePointerEx(HANDLE(handle), distance, &position, method) ? position.QuadPart : -1;
+}
+
+sf_count_t handleRead(void *data, sf_count_t count, void *handle)
+{
+    DWORD read = 0;
+    const DWORD wanted = DWORD(std::min<sf_count_t>(count, 1 << 30));
+    return ReadFile(HANDLE(handle), data, wanted, &read, nullptr) ? sf_count_t(read) : 0;
+}
+
+sf_count_t handleWrite(const void *, sf_count_t, void *)
+{
+    return 0;
+}
+
+sf_count_t handleTell(void *handle)
+{
+    return handleSeek(0, SEEK_CUR, handle);
+}
+
+SF_VIRTUAL_IO handleIo{handleLength, handleSeek, handleRead, handleWrite, handleTell};
+
+// A link or a junction was opened as itself, not what it names, which may
+// be a pipe: such a name is refused. Other reparse points keep their data
+// in place (cloud and deduplicated files) and are read through their
+// filters, by the same file.
+OwnedHandle checkedDiskFile(const QString &path, OwnedHandle handle)
+{
+    if (GetFileType(handle.get()) != FILE_TYPE_DISK)
+        throw notRegularFile(path);
+    FILE_ATTRIBUTE_TAG_INFO tag;
+    if (!GetFileInformationByHandleEx(handle.get(), FileAttributeTagInfo, &tag, sizeof tag))
+        throw openFailure(path, systemErrorText(GetLastError()));
+    if (!(tag.FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT))
+        return handle;
+    if (IsReparseTagNameSurrogate(tag.ReparseTag))
+        throw notRegularFile(path);
+    OwnedHandle data(ReOpenFile(handle.get(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, 0));
+    if (data.get() == INVALID_HANDLE_VALUE)
+        throw openFailure(path, systemErrorText(GetLastError()));
+    if (GetFileType(data.get()) != FILE_TYPE_DISK)
+        throw notRegularFile(path);
+    return data;
+}
 
 } // namespace
 
-SNDFILE *openRegularSoundFile(const QString &path, SF_INFO *info)
+SoundFile openRegularSoundFile(const QString &path, SF_INFO *info)
 {
     const std::wstring native = nativePath(path);
     if (namesDevice(native))
@@ -141,18 +219,21 @@ SNDFILE *openRegularSoundFile(const QString &path, SF_INFO *info)
         throw notRegularFile(path);
 
     // What was opened is asked for its type too, in case the path changed
-    // in between. No deleting or renaming is shared, so the path keeps
-    // naming this file while libsndfile opens it.
-    const HANDLE handle = CreateFileW(native.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (handle == INVALID_HANDLE_VALUE)
+    // in between.
+    OwnedHandle opened(CreateFileW(native.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                   OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+    if (opened.get() == INVALID_HANDLE_VALUE)
         throw openFailure(path, systemErrorText(GetLastError()));
-    const HandleCloser closer{handle};
-    if (GetFileType(handle) != FILE_TYPE_DISK)
-        throw notRegularFile(path);
+    OwnedHandle handle = checkedDiskFile(path, std::move(opened));
     // Not sf_open_fd: libsndfile would close the handle behind a C runtime
     // descriptor and leave the descriptor's slot taken for good.
-    return sf_wchar_open(native.c_str(), SFM_READ, info);
+    SNDFILE *file = sf_open_virtual(&handleIo, SFM_READ, info, handle.get());
+    if (!file)
+        return {};
+    return SoundFile(file, [reading = handle.release()](SNDFILE *decoder) {
+        sf_close(decoder);
+        CloseHandle(reading);
+    });
 }
 
 QByteArray fileIdentity(const QString &path)
@@ -161,11 +242,13 @@ QByteArray fileIdentity(const QString &path)
     const std::wstring native = nativePath(path);
     if (namesDevice(native))
         return {};
-    const HANDLE handle = CreateFileW(native.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    // A link is told apart as itself: what it names may be a pipe.
+    const OwnedHandle owned(CreateFileW(native.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                        nullptr, OPEN_EXISTING,
+                                        FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+    const HANDLE handle = owned.get();
     if (handle == INVALID_HANDLE_VALUE)
         return {};
-    const HandleCloser closer{handle};
     // In case the path changed since it was looked at.
     if (GetFileType(handle) != FILE_TYPE_DISK)
         return {};

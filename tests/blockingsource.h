@@ -5,14 +5,15 @@
 #include "cueplayer.h"
 #include "samplesource.h"
 
+#include <atomic>
 #include <cmath>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
 #include <utility>
 
-// Held by the test: a read waits at the gate until the test opens it, as
-// a read from a stalled USB stick or network share would.
+// Held by the test: a read, or the open before it, waits at the gate until
+// the test opens it, as on a stalled USB stick or network share.
 class ReadGate
 {
 public:
@@ -57,13 +58,17 @@ private:
     bool m_sourceGone = false;
 };
 
-// A tone whose first read is served at once and whose second waits at the
-// gate, then brings more of the tone; the third ends the sound.
+// Where the first cue's file hangs.
+enum class Stall { AtOpen, AtFirstRead, AtSecondRead };
+
+// A tone whose reads are served at once up to the blocked one, which waits
+// at the gate and then brings more of the tone; the next ends the sound.
 class BlockingSource : public SampleSource
 {
 public:
-    explicit BlockingSource(std::shared_ptr<ReadGate> gate)
+    explicit BlockingSource(std::shared_ptr<ReadGate> gate, int blockedRead = 1)
         : m_gate(std::move(gate))
+        , m_blockedRead(blockedRead)
     {
     }
     ~BlockingSource() override { m_gate->markSourceGone(); }
@@ -74,9 +79,9 @@ public:
     qsizetype read(float *samples, qsizetype frameCount) override
     {
         const int read = m_reads++;
-        if (read > 1)
+        if (read > m_blockedRead)
             return 0;
-        if (read == 1)
+        if (read == m_blockedRead)
             m_gate->waitUntilOpen();
         for (qsizetype i = 0; i < frameCount; ++i)
             samples[i] = float(0.5 * std::sin(double(i) * 0.3));
@@ -85,18 +90,26 @@ public:
 
 private:
     std::shared_ptr<ReadGate> m_gate;
+    const int m_blockedRead;
     int m_reads = 0;
 };
 
-// The first cue the player opens hangs in a read until the test opens the
-// gate; its later cues come from their files.
-inline std::shared_ptr<ReadGate> stallFirstCue(CuePlayer &player)
+// The first cue the player opens hangs where told until the test opens the
+// gate, and then fails with the failure when one is given; its later cues
+// come from their files.
+inline std::shared_ptr<ReadGate> stallFirstCue(CuePlayer &player, Stall stall = Stall::AtSecondRead,
+                                               const QString &failure = {})
 {
     auto gate = std::make_shared<ReadGate>();
-    player.setSourceOpener([gate, first = true](const QString &path) mutable -> std::unique_ptr<SampleSource> {
-        if (std::exchange(first, false))
-            return std::make_unique<BlockingSource>(gate);
-        return std::make_unique<CueFile>(path);
+    auto first = std::make_shared<std::atomic<bool>>(true);
+    player.setSourceOpener([gate, first, stall, failure](const QString &path) -> std::unique_ptr<SampleSource> {
+        if (!first->exchange(false))
+            return std::make_unique<CueFile>(path);
+        if (stall == Stall::AtOpen)
+            gate->waitUntilOpen();
+        if (!failure.isEmpty())
+            throw CueOpenError(failure);
+        return std::make_unique<BlockingSource>(gate, stall == Stall::AtSecondRead ? 1 : 0);
     });
     return gate;
 }

@@ -10,6 +10,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -199,16 +200,20 @@ void TestCueFileWin::refusesOrReports()
 void TestCueFileWin::neverConnectsToPipe_data()
 {
     QTest::addColumn<QString>("path");
+    // Opened through a symbolic link named 1.wav that points at the path.
+    QTest::addColumn<bool>("throughLink");
 
     const QString name = pipeName();
-    QTest::newRow("device namespace") << QStringLiteral(R"(\\.\pipe\)") + name;
-    QTest::newRow("object namespace") << QStringLiteral(R"(\\?\pipe\)") + name;
-    QTest::newRow("object manager's own prefix") << QStringLiteral(R"(\??\pipe\)") + name;
-    QTest::newRow("pipe device from the root") << QStringLiteral(R"(\\?\GLOBALROOT\Device\NamedPipe\)") + name;
-    QTest::newRow("share of this host") << QStringLiteral(R"(\\localhost\pipe\)") + name;
-    QTest::newRow("share of the loopback address") << QStringLiteral(R"(\\127.0.0.1\pipe\)") + name;
-    QTest::newRow("share in the object namespace") << QStringLiteral(R"(\\?\UNC\localhost\PIPE\)") + name;
-    QTest::newRow("forward slashes") << QStringLiteral("//?/pipe/") + name;
+    QTest::newRow("device namespace") << QStringLiteral(R"(\\.\pipe\)") + name << false;
+    QTest::newRow("object namespace") << QStringLiteral(R"(\\?\pipe\)") + name << false;
+    QTest::newRow("object manager's own prefix") << QStringLiteral(R"(\??\pipe\)") + name << false;
+    QTest::newRow("pipe device from the root") << QStringLiteral(R"(\\?\GLOBALROOT\Device\NamedPipe\)") + name
+                                               << false;
+    QTest::newRow("share of this host") << QStringLiteral(R"(\\localhost\pipe\)") + name << false;
+    QTest::newRow("share of the loopback address") << QStringLiteral(R"(\\127.0.0.1\pipe\)") + name << false;
+    QTest::newRow("share in the object namespace") << QStringLiteral(R"(\\?\UNC\localhost\PIPE\)") + name << false;
+    QTest::newRow("forward slashes") << QStringLiteral("//?/pipe/") + name << false;
+    QTest::newRow("symbolic link to the pipe") << QStringLiteral(R"(\\.\pipe\)") + name << true;
 }
 
 // Opening a pipe connects to its server: neither opening a cue nor telling
@@ -216,11 +221,30 @@ void TestCueFileWin::neverConnectsToPipe_data()
 void TestCueFileWin::neverConnectsToPipe()
 {
     QFETCH(QString, path);
+    QFETCH(bool, throughLink);
     PipeServer server(pipeName());
     QVERIFY(server.isListening());
+    if (throughLink) {
+        const QString link = nativePath(QStringLiteral("link/1.wav"));
+        QVERIFY(QDir(m_dir.path()).mkpath(QStringLiteral("link")));
+        QFile::remove(link);
+        if (!CreateSymbolicLinkW(reinterpret_cast<const wchar_t *>(link.utf16()),
+                                 reinterpret_cast<const wchar_t *>(path.utf16()),
+                                 SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE))
+            QSKIP(qPrintable(QStringLiteral("no symbolic link here: ") + qt_error_string(int(GetLastError()))));
+        path = link;
+    }
 
-    QCOMPARE(openMessage(path), notRegular(path));
-    QVERIFY(fileIdentity(path).isEmpty());
+    // Through a link, Windows refuses the link itself; Wine, which has no
+    // links to pipes, finds nothing there. Neither may go on to the pipe.
+    const QString message = openMessage(path);
+    const QByteArray identity = fileIdentity(path);
+    if (throughLink) {
+        QVERIFY(!message.isEmpty());
+    } else {
+        QCOMPARE(message, notRegular(path));
+        QVERIFY(identity.isEmpty());
+    }
     QCOMPARE(server.connections(), 0);
     // And the server does see a client that connects.
     QVERIFY(server.connectClient());
@@ -239,13 +263,7 @@ void TestCueFileWin::fileLockedByAnotherProcess()
 
     CuePlayer player;
     player.setFileName(path);
-    QString message;
-    try {
-        player.open();
-    } catch (const AppError &error) {
-        message = error.message();
-    }
-    QCOMPARE(message, systemReason(path, ERROR_SHARING_VIOLATION));
+    QCOMPARE(openFailure(player), systemReason(path, ERROR_SHARING_VIOLATION));
 
     holder.closeWriteChannel();
     QVERIFY(holder.waitForFinished(30'000));

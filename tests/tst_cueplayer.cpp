@@ -15,9 +15,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <SDL.h>
 #include <sndfile.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <functional>
 #include <numbers>
@@ -114,6 +116,8 @@ private slots:
     void failingOpenKeepsMemoryFlat_data();
     void failingOpenKeepsMemoryFlat();
     void silentWithoutAudioDevice();
+    void releasesDeviceAfterSilentCue_data();
+    void releasesDeviceAfterSilentCue();
     void retriesFileOnceChanged();
     void remembersOnlyContentsFailures_data();
     void remembersOnlyContentsFailures();
@@ -240,10 +244,7 @@ void TestCuePlayer::endsSoundingCue()
         player.close();
     } else {
         player.setFileName(nextFile);
-        if (openAfter)
-            player.open();
-        else
-            QVERIFY_THROWS_EXCEPTION(AppError, player.open());
+        QCOMPARE(openFailure(player).isEmpty(), openAfter);
     }
     QVERIFY(!player.isSounding());
     QCOMPARE(player.isOpen(), openAfter);
@@ -373,7 +374,7 @@ void TestCuePlayer::failingOpenKeepsMemoryFlat()
     player.setFileName(path);
     const auto failToOpen = [&player](int times) {
         for (int attempt = 0; attempt < times; ++attempt)
-            QVERIFY_THROWS_EXCEPTION(AppError, player.open());
+            QVERIFY(!openFailure(player).isEmpty());
     };
     // Page rounding and the allocator's own arenas; a leak of 500 bytes an
     // attempt passes it.
@@ -400,18 +401,8 @@ void TestCuePlayer::retriesFileOnceChanged()
     }
     CuePlayer player;
     player.setFileName(cue);
-    QString first;
-    QString again;
-    try {
-        player.open();
-    } catch (const AppError &error) {
-        first = error.message();
-    }
-    try {
-        player.open();
-    } catch (const AppError &error) {
-        again = error.message();
-    }
+    const QString first = openFailure(player);
+    const QString again = openFailure(player);
     QVERIFY(!first.isEmpty());
     QCOMPARE(again, first);
 
@@ -448,13 +439,13 @@ void TestCuePlayer::remembersOnlyContentsFailures()
     }
     CuePlayer player;
     player.setFileName(cue);
-    int opened = 0;
+    std::atomic<int> opened = 0;
     player.setSourceOpener([&opened](const QString &path) {
         ++opened;
         return std::make_unique<CueFile>(path);
     });
 
-    QVERIFY_THROWS_EXCEPTION(AppError, player.open());
+    QVERIFY(!openFailure(player).isEmpty());
     if (touched) {
         // The clock for file times is coarse: set them until it ticks.
         // Read-only and back, as Windows keeps only that flag.
@@ -466,8 +457,8 @@ void TestCuePlayer::remembersOnlyContentsFailures()
             return fileIdentity(cue) != before;
         }));
     }
-    QVERIFY_THROWS_EXCEPTION(AppError, player.open());
-    QCOMPARE(opened, opens);
+    QVERIFY(!openFailure(player).isEmpty());
+    QCOMPARE(opened.load(), opens);
 }
 
 // A read that hangs, as on a stalled USB stick, holds up neither closing
@@ -509,6 +500,45 @@ void TestCuePlayer::silentWithoutAudioDevice()
         QVERIFY(!player.isSounding());
     }
     QVERIFY(player.isOpen());
+}
+
+void TestCuePlayer::releasesDeviceAfterSilentCue_data()
+{
+    QTest::addColumn<QString>("path");
+    // Where SDL's disk driver is to write, when it is the device.
+    QTest::addColumn<QByteArray>("diskFile");
+
+    const auto withHeader = [this](const char *name, const std::function<void(QByteArray &)> &edit) {
+        return writeEditedCopy(m_shortCue, m_dir.filePath(name), edit);
+    };
+    QTest::newRow("header claims 9 channels")
+            << withHeader("9-channels.wav", [](QByteArray &wav) { setChannels(wav, 9); }) << QByteArray();
+    QTest::newRow("header claims 500 Hz")
+            << withHeader("500-Hz.wav", [](QByteArray &wav) { setSampleRate(wav, 500); }) << QByteArray();
+    QTest::newRow("header claims 2,000,000 Hz")
+            << withHeader("2-MHz.wav", [](QByteArray &wav) { setSampleRate(wav, 2'000'000); }) << QByteArray();
+    QTest::newRow("device fails to open")
+            << m_shortCue << QFile::encodeName(m_dir.filePath("no-such-folder/output.raw"));
+}
+
+// As in a countdown, the Tick before readies the device; the cue that
+// follows does not sound, and SDL's audio goes all the same.
+void TestCuePlayer::releasesDeviceAfterSilentCue()
+{
+    QFETCH(QString, path);
+    QFETCH(QByteArray, diskFile);
+    if (!diskFile.isEmpty()) {
+        qputenv("SDL_AUDIODRIVER", "disk");
+        qputenv("SDL_DISKAUDIOFILE", diskFile);
+    }
+    CuePlayer player;
+    player.setFileName(path);
+    player.prepareDevice();
+    player.open();
+    player.play();
+    QVERIFY(!player.isSounding());
+    QVERIFY(SDL_WasInit(SDL_INIT_AUDIO));
+    QTRY_VERIFY_WITH_TIMEOUT(!SDL_WasInit(SDL_INIT_AUDIO), 10'000);
 }
 
 void TestCuePlayer::streamOutlivesRelease_data()

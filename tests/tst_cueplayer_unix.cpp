@@ -188,12 +188,8 @@ void TestCuePlayerUnix::playsOncePassingFaultEnds()
     if (!permissions)
         shortage.emplace();
     for (int tick = 0; tick < 3; ++tick) {
-        try {
-            const AsOrdinaryUser user;
-            player.open();
-        } catch (const AppError &failure) {
-            messages.append(failure.message());
-        }
+        const AsOrdinaryUser user;
+        messages.append(openFailure(player));
     }
     if (permissions)
         QCOMPARE(::chmod(nativeCue.constData(), 0644), 0);

@@ -13,6 +13,7 @@
 #include "formfixture.h"
 #include "hangguard.h"
 #include "messagewithperiod.h"
+#include "openmessage.h"
 
 #include <QDir>
 #include <QFile>
@@ -23,6 +24,8 @@
 #ifndef Q_OS_WIN
 #include <sys/stat.h>
 #endif
+
+Q_DECLARE_METATYPE(Stall)
 
 class TestTickCues : public QObject, private FormFixture
 {
@@ -41,7 +44,11 @@ private slots:
     void deviceIsTriedAgainAtStart_data();
     void deviceIsTriedAgainAtStart();
     void blockedReadHoldsUpNothing();
+    void slowCueFileHoldsUpNothing_data();
+    void slowCueFileHoldsUpNothing();
     void deviceIsReadyForFirstCue();
+    void deviceIsReadyAtStart_data();
+    void deviceIsReadyAtStart();
     void countdownAfterReleasePlays_data();
     void countdownAfterReleasePlays();
 
@@ -129,18 +136,14 @@ void TestTickCues::badCueIsReportedAndTickCompletes()
 
     CuePlayer probe;
     probe.setFileName(path);
-    QString expected;
-    try {
-        probe.open();
-    } catch (const AppError &error) {
-        expected = messageWithPeriod(error.message());
-    }
-    QVERIFY(!expected.isEmpty());
+    const QString failure = openFailure(probe);
+    QVERIFY(!failure.isEmpty());
+    const QString expected = messageWithPeriod(failure);
 
     startCountdown(1);
     form->tmr1Timer();
     // Reported, and the rest of the Tick still ran.
-    QCOMPARE(visibleMessageBoxes().size(), 1);
+    QTRY_COMPARE(visibleMessageBoxes().size(), 1);
     QCOMPARE(visibleMessageBoxes().first()->text(), expected);
     QCOMPARE(form->lbl1->text(), "1");
     QCOMPARE(form->remainingCount(), 0);
@@ -162,7 +165,7 @@ void TestTickCues::repeatingFailureShowsOneBox()
     for (int i = 0; i < 5; ++i)
         form->tmr1Timer();
     QCOMPARE(form->lbl1->text(), "26");
-    QCOMPARE(visibleMessageBoxes().size(), 1);
+    QTRY_COMPARE(visibleMessageBoxes().size(), 1);
 }
 
 void TestTickCues::stopLeavesSoundingCueAlone()
@@ -260,6 +263,50 @@ void TestTickCues::blockedReadHoldsUpNothing()
     QVERIFY(visibleMessageBoxes().isEmpty());
 }
 
+void TestTickCues::slowCueFileHoldsUpNothing_data()
+{
+    QTest::addColumn<Stall>("stall");
+    // Empty when the file opens in the end.
+    QTest::addColumn<QString>("failure");
+
+    QTest::newRow("at the open, then opens") << Stall::AtOpen << QString();
+    QTest::newRow("at the open, then fails") << Stall::AtOpen << QStringLiteral("'1.wav': Input/output error");
+    QTest::newRow("at the first read") << Stall::AtFirstRead << QString();
+}
+
+// The tick cue's file answers only after the next Tick, as a stalled
+// network share does: both Ticks return, the second one's cue sounds, the
+// late one never does, and its failure still reaches the error box.
+void TestTickCues::slowCueFileHoldsUpNothing()
+{
+    QFETCH(Stall, stall);
+    QFETCH(QString, failure);
+    const auto gate = stallFirstCue(*form->mp1, stall, failure);
+    form->rb1->setChecked(true);
+    startCountdown(30);
+    {
+        HangGuard guard(QStringLiteral("the window, behind a slow cue file,"));
+        form->tmr1Timer();
+        QTRY_VERIFY(gate->isHoldingRead());
+        QVERIFY(form->mp1->isOpening());
+        form->tmr1Timer();
+    }
+    QCOMPARE(form->lbl1->text(), "29");
+    QTRY_VERIFY(form->mp1->soundStartedAt() != 0);
+    const qint64 secondCue = form->mp1->soundStartedAt();
+    QVERIFY(visibleMessageBoxes().isEmpty());
+
+    gate->open();
+    if (failure.isEmpty()) {
+        QTRY_VERIFY(gate->sourceGone());
+    } else {
+        QTRY_COMPARE(visibleMessageBoxes().size(), 1);
+        QCOMPARE(visibleMessageBoxes().first()->text(), messageWithPeriod(failure));
+    }
+    QCOMPARE(form->mp1->soundStartedAt(), secondCue);
+    QCOMPARE(form->mp1->fileName(), cuePath("1.wav"));
+}
+
 // The Tick before the first cue opens the sound device, so that the cue
 // does not wait for it; the silent Ticks before leave it alone.
 void TestTickCues::deviceIsReadyForFirstCue()
@@ -273,6 +320,31 @@ void TestTickCues::deviceIsReadyForFirstCue()
     form->tmr1Timer();
     QCOMPARE(form->mp1->fileName(), cuePath("1.wav"));
     QVERIFY(form->mp1->isSounding());
+}
+
+void TestTickCues::deviceIsReadyAtStart_data()
+{
+    QTest::addColumn<int>("seconds");
+    QTest::addColumn<bool>("everySecond");
+    QTest::addColumn<bool>("firstTickSounds");
+
+    QTest::newRow("every second") << 30 << true << true;
+    QTest::newRow("a count of 10") << 10 << false << true;
+    QTest::newRow("first Tick silent") << 30 << false << false;
+}
+
+// When the first Tick plays a cue, Start opens the device for it, so that
+// it sounds as soon after its Tick as every later cue does.
+void TestTickCues::deviceIsReadyAtStart()
+{
+    QFETCH(int, seconds);
+    QFETCH(bool, everySecond);
+    QFETCH(bool, firstTickSounds);
+    (everySecond ? form->rb1 : form->rb2)->setChecked(true);
+    startCountdown(seconds);
+    QCOMPARE(form->mp1->deviceBufferMs() > 0, firstTickSounds);
+    form->tmr1Timer();
+    QCOMPARE(form->mp1->isSounding(), firstTickSounds);
 }
 
 void TestTickCues::countdownAfterReleasePlays_data()

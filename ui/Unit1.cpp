@@ -143,6 +143,9 @@ void TForm1::Button1Click()
     // A sound device that failed to start may have come up since.
     mp1->retryDevice();
     Countdown::start(*this);
+    // The first Tick's cue finds the device open, as every later one does.
+    if (isTimerOn() && !CueRule::cueForTick(remainingCount(), soundMode()).isEmpty())
+        mp1->prepareDevice();
 }
 
 void TForm1::N3Click()

@@ -10,6 +10,7 @@
 #include "design.h"
 #include "controlstate.h"
 #include "displaylabel.h"
+#include "errorbox.h"
 #include "guarded.h"
 #include "hatchshape.h"
 #include "normalsizekeeper.h"
@@ -105,6 +106,9 @@ void TForm1::createHiddenControls()
 
     mp1 = new CuePlayer(this);
     mp1->setObjectName(QStringLiteral("mp1"));
+    // A cue whose file answered after its Tick had ended.
+    connect(mp1, &CuePlayer::openFailed, this,
+            [](const QString &message) { showErrorBox(Application::title(), message); });
 
     tmr1 = new QTimer(this);
     tmr1->setObjectName(QStringLiteral("tmr1"));
