@@ -3,8 +3,10 @@
 
 #include "Unit1.h"
 #include "applicationtestmain.h"
-#include "controlstate.h"
 #include "cuefixture.h"
+
+#include <QPushButton>
+#include <QTimer>
 
 #include <memory>
 
@@ -20,7 +22,7 @@ protected:
         if (!cues->isValid())
             return false;
         form = std::make_unique<TForm1>();
-        ControlState::setHint(form.get(), cues->withSeparator());
+        form->setApplicationDirectory(cues->withSeparator());
         form->show();
         form->activateWindow();
         return QTest::qWaitForWindowActive(form.get());
@@ -31,6 +33,14 @@ protected:
         closeMessageBoxes();
         form.reset();
         cues.reset();
+    }
+
+    // A countdown of the given seconds, started as the start button does.
+    void startCountdown(int seconds)
+    {
+        form->setChosenDuration(QString::number(seconds));
+        form->Button1->click();
+        QVERIFY(form->tmr1->isActive());
     }
 
     // The ways a running countdown of one second comes to an end, as

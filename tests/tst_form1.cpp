@@ -4,7 +4,6 @@
 #include "applicationtestmain.h"
 #include "appsetup.h"
 #include "errorbox.h"
-#include "controlstate.h"
 #include "formfixture.h"
 #include "displaylabel.h"
 #include "hatchshape.h"
@@ -371,7 +370,7 @@ void TestForm1::boxesBelongToTheWindow()
 
 void TestForm1::tickThroughWindow()
 {
-    ControlState::setHint(form->lbl1, QStringLiteral("2"));
+    form->setChosenDuration(QStringLiteral("2"));
     QTest::keyClick(form.get(), Qt::Key_F1);
     QVERIFY(form->tmr1->isActive());
     // Start does not tick at once: the first Tick comes one period later.
@@ -392,7 +391,7 @@ void TestForm1::tickThroughWindow()
     QCOMPARE(form->lbl2->text(), "0:00:00");
 
     // With nothing prepared, Start shows the options panel.
-    ControlState::setHint(form->lbl1, QString());
+    form->setChosenDuration(QString());
     QTest::keyClick(form.get(), Qt::Key_F1);
     QVERIFY(form->pnl2->isVisible());
     QVERIFY(!form->tmr1->isActive());
@@ -400,9 +399,7 @@ void TestForm1::tickThroughWindow()
 
 void TestForm1::startDuringRunKeepsRhythm()
 {
-    ControlState::setHint(form->lbl1, QStringLiteral("60"));
-    form->Button1->click();
-    QVERIFY(form->tmr1->isActive());
+    startCountdown(60);
     QTest::qWait(300);
     const int before = form->tmr1->remainingTime();
     form->Button1->click();

@@ -4,7 +4,6 @@
 #include "Unit1.h"
 #include "applicationtestmain.h"
 #include "appsetup.h"
-#include "controlstate.h"
 #include "formfixture.h"
 #include "offscreenscreens.h"
 #include "displaylabel.h"
@@ -100,8 +99,7 @@ void TestFullScreen::enterAndLeave()
 
 void TestFullScreen::duringRunningCountdown()
 {
-    ControlState::setHint(form->lbl1, QStringLiteral("30"));
-    form->Button1->click();
+    startCountdown(30);
     form->tmr1Timer();
     form->tmr1Timer();
     const int before = form->tmr1->remainingTime();

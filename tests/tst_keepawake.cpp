@@ -69,8 +69,7 @@ void TestKeepAwake::cleanup()
 
 void TestKeepAwake::start(int seconds)
 {
-    ControlState::setHint(form->lbl1, QString::number(seconds));
-    form->Button1->click();
+    startCountdown(seconds);
     QTRY_COMPARE(m_log.calls, held);
     QCOMPARE(m_log.lastArguments, "tambrisk|倒计时进行中");
 }

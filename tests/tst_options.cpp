@@ -3,7 +3,6 @@
 #include "Unit1.h"
 #include "applicationtestmain.h"
 #include "appsetup.h"
-#include "controlstate.h"
 #include "formfixture.h"
 #include "cueplayer.h"
 #include "displaylabel.h"

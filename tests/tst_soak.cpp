@@ -4,7 +4,6 @@
 // sounds its cue, the countdown ends cleanly, and memory stays flat.
 #include "Unit1.h"
 #include "appsetup.h"
-#include "controlstate.h"
 #include "cueplayer.h"
 #include "displaylabel.h"
 #include "formfixture.h"
@@ -137,9 +136,7 @@ void TestSoak::wholeDay()
     }
     const int seconds = soakSeconds();
     form->rb1->setChecked(true);
-    ControlState::setHint(form->lbl1, QString::number(seconds));
-    form->Button1->click();
-    QVERIFY(form->tmr1->isActive());
+    startCountdown(seconds);
     // The Ticks come from here alone, not from the running timer when the
     // events are processed.
     const QSignalBlocker realTicks(form->tmr1);
