@@ -196,20 +196,32 @@ void TestForm1::hatchOverlay()
     QCOMPARE(form->shp1->brush().color(), QColor(Qt::black));
     QCOMPARE(form->shp1->pen().style(), Qt::NoPen);
 
-    // Black lines run down from left to right; the yellow shows in between.
+    // Black lines run down from left to right across the yellow digits: a
+    // black pixel with yellow on both sides is a line crossing a stroke, and
+    // the line goes on one pixel right of it in the row below. The black
+    // around the digits has no yellow on both sides of a pixel.
     const QImage image = form->pnl1->grab().toImage();
-    const QRect digit = form->lbl1->rect().adjusted(200, 120, -600, -200);
+    const auto isYellow = [&image](int x, int y) { return image.pixelColor(x, y) == QColor(255, 255, 0); };
+    const auto isBlack = [&image](int x, int y) { return image.pixelColor(x, y) == QColor(Qt::black); };
     int yellow = 0;
-    int black = 0;
-    for (int y = digit.top(); y < digit.bottom(); ++y) {
-        for (int x = digit.left(); x < digit.right(); ++x) {
-            const QColor c = image.pixelColor(x, y);
-            yellow += c == QColor(255, 255, 0);
-            black += c == QColor(Qt::black);
+    int crossings = 0;
+    int goingDownRight = 0;
+    int goingDownLeft = 0;
+    for (int y = 1; y < image.height() - 1; ++y) {
+        for (int x = 1; x < image.width() - 1; ++x) {
+            yellow += isYellow(x, y);
+            if (!isBlack(x, y) || !isYellow(x - 1, y) || !isYellow(x + 1, y))
+                continue;
+            ++crossings;
+            goingDownRight += isBlack(x + 1, y + 1);
+            goingDownLeft += isBlack(x - 1, y + 1);
         }
     }
-    QVERIFY(yellow > 0);
-    QVERIFY(black > 0);
+    // The hatch's lines are eight pixels apart: one pixel in eight of a stroke.
+    QVERIFY2(crossings > yellow / 10, qPrintable(QStringLiteral("%1 crossings, %2 yellow").arg(crossings).arg(yellow)));
+    QVERIFY2(goingDownRight > crossings * 9 / 10 && goingDownLeft < crossings / 10,
+             qPrintable(QStringLiteral("of %1 crossings %2 go down right, %3 down left")
+                            .arg(crossings).arg(goingDownRight).arg(goingDownLeft)));
 }
 
 void TestForm1::applicationDirectory()
