@@ -86,7 +86,7 @@ void TestKeepAwake::heldWhileCountdownRuns()
     // A restart while running asks for nothing more.
     form->Button1->click();
     form->tmr1Timer();
-    QTest::qWait(0);
+    QVERIFY(waitForCallsHandled(QDBusConnection::sessionBus(), screenSaverService, screenSaverPath));
     QCOMPARE(m_log.calls, held);
 
     endCountdown(ending);
