@@ -5,6 +5,7 @@
 #include "applicationtestmain.h"
 #include "appsetup.h"
 #include "formfixture.h"
+#include "normalsizekeeper.h"
 #include "offscreenscreens.h"
 #include "displaylabel.h"
 
@@ -173,7 +174,9 @@ void TestFullScreen::maximiseKeepsBorderAndCheckMark()
     QCOMPARE(form->pnl1->height(), form->height() - 216);
     QCOMPARE(form->lbl3->y(), form->height() - 690 + 651);
     // The size that the bordered window keeps must not undo a maximise.
-    QTest::qWait(600);
+    const auto *sizeKeeper = form->findChild<NormalSizeKeeper *>();
+    QVERIFY(sizeKeeper);
+    QTRY_VERIFY(!sizeKeeper->isRestorePending());
     QVERIFY(form->isMaximized());
     QCOMPARE(form->frameGeometry(), available);
 
