@@ -71,6 +71,21 @@ private:
     QByteArray m_address;
 };
 
+// Runs a test class, which takes the bus's address, on a bus of its own
+// made the session bus before anything opens that.
+template<typename TestClass>
+int runOnPrivateBus(int argc, char **argv)
+{
+    PrivateBus bus;
+    if (!bus.start()) {
+        qCritical("Cannot start a private dbus-daemon: %s", qPrintable(bus.error()));
+        return 1;
+    }
+    qputenv("DBUS_SESSION_BUS_ADDRESS", bus.address());
+    TestClass test(bus.address());
+    return QTest::qExec(&test, argc, argv);
+}
+
 // Waits until the objects at service and path have handled every call sent
 // to them from this connection so far: the bus delivers one connection's
 // calls in order, and the objects take an introspection in turn with them.

@@ -196,13 +196,14 @@ void TestFullScreen::resizeFromOutsideIsUndone()
     QCOMPARE(form->pnl1->geometry(), QRect(8, 109, 969, 474));
 }
 
-int main(int argc, char **argv)
+namespace {
+
+QList<OffscreenScreen> testScreens()
 {
-    if (!useOffscreenScreens({{QStringLiteral("test"), QRect(QPoint(0, 0), testScreenSize())}}))
-        return EXIT_FAILURE;
-    Application app(argc, argv);
-    setUpApplication();
-    TestFullScreen test;
-    return QTest::qExec(&test, argc, argv);
+    return {{QStringLiteral("test"), QRect(QPoint(0, 0), testScreenSize())}};
 }
+
+} // namespace
+
+TAMBRISK_TEST_MAIN_ON_SCREENS(TestFullScreen, setUpApplication, testScreens)
 #include "tst_fullscreen.moc"

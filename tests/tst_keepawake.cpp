@@ -97,14 +97,6 @@ int main(int argc, char **argv)
 {
     Application app(argc, argv);
     setUpApplication();
-    PrivateBus bus;
-    if (!bus.start()) {
-        qCritical("Cannot start a private dbus-daemon: %s", qPrintable(bus.error()));
-        return 1;
-    }
-    // Before anything opens the session bus, so that it is the test's own.
-    qputenv("DBUS_SESSION_BUS_ADDRESS", bus.address());
-    TestKeepAwake test(bus.address());
-    return QTest::qExec(&test, argc, argv);
+    return runOnPrivateBus<TestKeepAwake>(argc, argv);
 }
 #include "tst_keepawake.moc"
