@@ -18,7 +18,10 @@ configure: deps
 build: configure
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
-run: build
+# Only the program and its cues, so that the window opens without waiting
+# for the tests to build.
+run: configure
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target tambrisk default_cues
 	$(BUILD_DIR)/tambrisk
 
 # The tests' tools are installed first, as ./test.sh does.
