@@ -18,10 +18,15 @@ configure: deps
 build: configure
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
-run: build
+# Only the program and its cues, so that the window opens without waiting
+# for the tests to build.
+run: configure
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target tambrisk default_cues
 	$(BUILD_DIR)/tambrisk
 
+# The tests' tools are installed first, as ./test.sh does.
 test: build
+	@scripts/install-deps.sh test
 	cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
 # The program under the real Orca screen reader, whose packages it installs
@@ -42,13 +47,15 @@ test-desktops: build
 # The Debian package, written into $(BUILD_DIR).
 .PHONY: package
 package: build
+	@scripts/install-deps.sh package
 	cmake --build $(BUILD_DIR) --target package
 
 # The benchmarks, built in Release in their own folder; the figures are
 # printed and written to $(BUILD_DIR)/bench.json. BENCH_LONG=1 runs longer.
 BENCH_BUILD_DIR ?= build-bench
 .PHONY: bench
-bench: deps
+bench:
+	@scripts/install-deps.sh bench
 	cmake -S . -B $(BENCH_BUILD_DIR) -DCMAKE_BUILD_TYPE=Release -DTAMBRISK_BUILD_BENCH=ON
 	cmake --build $(BENCH_BUILD_DIR) -j $(JOBS) --target tambrisk_bench
 	mkdir -p $(BUILD_DIR)
@@ -63,7 +70,8 @@ bench: deps
 ASAN_BUILD_DIR ?= build-asan
 SANITIZED = $(CURDIR)/tests/sanitizers/with-options.sh
 .PHONY: test-asan
-test-asan: deps
+test-asan:
+	@scripts/install-deps.sh test
 	cmake -S . -B $(ASAN_BUILD_DIR) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DTAMBRISK_SANITIZE=ON
 	"$(SANITIZED)" cmake --build $(ASAN_BUILD_DIR) -j $(JOBS)
 	cd $(ASAN_BUILD_DIR) && QT_QPA_PLATFORM=offscreen TAMBRISK_SOAK_SECONDS=21600 \
@@ -73,7 +81,8 @@ test-asan: deps
 # FUZZ_SECONDS each (default 30).
 FUZZ_BUILD_DIR ?= build-fuzz
 .PHONY: fuzz
-fuzz: deps
+fuzz:
+	@scripts/install-deps.sh fuzz
 	cmake -S . -B $(FUZZ_BUILD_DIR) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DCMAKE_CXX_COMPILER=clang++ \
 		-DTAMBRISK_BUILD_FUZZERS=ON -DBUILD_TESTING=OFF
 	cmake --build $(FUZZ_BUILD_DIR) -j $(JOBS) --target fuzzers

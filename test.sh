@@ -3,5 +3,5 @@
 # and the tests need (make and the compiler too).
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")"
-scripts/install-deps.sh
+scripts/install-deps.sh test
 exec make test "$@"

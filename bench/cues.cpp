@@ -98,7 +98,7 @@ void benchCues(BenchContext &context)
     for (const Cue &cue : cues) {
         announce(QStringLiteral("cues, ") + cue.name);
         const QString path = directory.filePath(QString(cue.name).replace(u' ', u'-') + QStringLiteral(".wav"));
-        if (!writeToneFile(path, cue.seconds)) {
+        if (!writeTone(path, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 44100, 1, cue.seconds, 0.1)) {
             context.report.addError(QStringLiteral("cues, ") + cue.name, QStringLiteral("cannot write ") + path);
             return;
         }

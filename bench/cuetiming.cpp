@@ -6,7 +6,6 @@
 
 #include "Unit1.h"
 #include "child.h"
-#include "controlstate.h"
 #include "cueplayer.h"
 #include "displaylabel.h"
 #include "eventwait.h"
@@ -154,7 +153,7 @@ int cueTimingChild(int &argc, char **argv)
     QEventLoop loop;
     CountdownWatch watch(form, [&loop] { loop.quit(); });
     form.rb2->setChecked(true);
-    ControlState::setHint(form.lbl1, QString::number(countdownSeconds));
+    form.setChosenDuration(QString::number(countdownSeconds));
     const qint64 startCpu = ProcessStats::processCpuNs();
     const qint64 startNs = ProcessStats::monotonicNs();
     form.Button1->click();

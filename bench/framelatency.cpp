@@ -7,7 +7,6 @@
 #include "Unit1.h"
 #include "activity.h"
 #include "child.h"
-#include "controlstate.h"
 #include "displaylabel.h"
 #include "eventwait.h"
 #include "paintwatch.h"
@@ -90,7 +89,7 @@ QJsonObject measureFrames(TForm1 &form)
 {
     QEventLoop loop;
     FrameTimes times(form, [&loop] { loop.quit(); });
-    ControlState::setHint(form.lbl1, QString::number(countdownStart));
+    form.setChosenDuration(QString::number(countdownStart));
     const qint64 startNs = ProcessStats::monotonicNs();
     form.Button1->click();
     EventWait::exec(loop, (warmUpTicks + measuredTicks + 30) * 1000);

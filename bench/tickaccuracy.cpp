@@ -6,7 +6,6 @@
 #include "Unit1.h"
 #include "activity.h"
 #include "child.h"
-#include "controlstate.h"
 #include "cpuload.h"
 #include "displaylabel.h"
 #include "eventwait.h"
@@ -87,7 +86,7 @@ QJsonObject measureCountdown(TForm1 &form, int seconds)
         coarse.stop();
         oneComplete();
     });
-    ControlState::setHint(form.lbl1, QString::number(seconds));
+    form.setChosenDuration(QString::number(seconds));
     const Activity before = Activity::atStart();
     const qint64 startNs = ProcessStats::monotonicNs();
     form.Button1->click();

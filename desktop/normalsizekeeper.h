@@ -20,6 +20,8 @@ public:
     NormalSizeKeeper(QWidget *window, QSize size);
 
     QSize size() const { return m_size; }
+    // A resize in the normal state waits to be taken back.
+    bool isRestorePending() const { return m_settle.isActive(); }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

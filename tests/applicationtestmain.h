@@ -8,13 +8,19 @@
 
 // Runs a test class under the program's own application object, so that
 // failures reach its error handling as they do in the program.
+template<typename TestClass>
+int runUnderApplication(int argc, char **argv, void (*setUp)())
+{
+    Application app(argc, argv);
+    setUp();
+    TestClass test;
+    return QTest::qExec(&test, argc, argv);
+}
+
 #define TAMBRISK_TEST_MAIN(TestClass, setUp)                                                                           \
     int main(int argc, char **argv)                                                                                    \
     {                                                                                                                  \
-        Application app(argc, argv);                                                                                   \
-        setUp();                                                                                                       \
-        TestClass test;                                                                                                \
-        return QTest::qExec(&test, argc, argv);                                                                        \
+        return runUnderApplication<TestClass>(argc, argv, setUp);                                                      \
     }
 
 // The message boxes on screen now, in no particular order.

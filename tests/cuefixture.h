@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "wavfixture.h"
+#include "tonefile.h"
 
 #include <QDir>
 #include <QTemporaryDir>

@@ -4,11 +4,14 @@
 // A message bus of the test's own with a fake desktop screen saver on it.
 
 #include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusPendingCall>
 #include <QFile>
 #include <QObject>
 #include <QProcess>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <csignal>
 #include <sys/prctl.h>
@@ -67,6 +70,31 @@ private:
     QProcess m_daemon;
     QByteArray m_address;
 };
+
+// Runs a test class, which takes the bus's address, on a bus of its own
+// made the session bus before anything opens that.
+template<typename TestClass>
+int runOnPrivateBus(int argc, char **argv)
+{
+    PrivateBus bus;
+    if (!bus.start()) {
+        qCritical("Cannot start a private dbus-daemon: %s", qPrintable(bus.error()));
+        return 1;
+    }
+    qputenv("DBUS_SESSION_BUS_ADDRESS", bus.address());
+    TestClass test(bus.address());
+    return QTest::qExec(&test, argc, argv);
+}
+
+// Waits until the objects at service and path have handled every call sent
+// to them from this connection so far: the bus delivers one connection's
+// calls in order, and the objects take an introspection in turn with them.
+inline bool waitForCallsHandled(const QDBusConnection &from, const QString &service, const QString &path)
+{
+    const QDBusPendingCall probe = from.asyncCall(QDBusMessage::createMethodCall(
+        service, path, QStringLiteral("org.freedesktop.DBus.Introspectable"), QStringLiteral("Introspect")));
+    return QTest::qWaitFor([&probe] { return probe.isFinished(); }) && !probe.isError();
+}
 
 // What the fake services log: "<service> inhibit <n>" and "<service>
 // release <n>", n counting the inhibitions each has granted.

@@ -3,10 +3,11 @@
 
 #include "Unit1.h"
 #include "applicationtestmain.h"
-#include "controlstate.h"
 #include "cuefixture.h"
 
 #include <QLocale>
+#include <QPushButton>
+#include <QTimer>
 
 #include <memory>
 #include <optional>
@@ -23,7 +24,7 @@ protected:
         if (!cues->isValid())
             return false;
         form = std::make_unique<TForm1>();
-        ControlState::setHint(form.get(), cues->withSeparator());
+        form->setApplicationDirectory(cues->withSeparator());
         form->show();
         form->activateWindow();
         return QTest::qWaitForWindowActive(form.get());
@@ -48,6 +49,14 @@ protected:
             QLocale::setDefault(*startLocale);
             startLocale.reset();
         }
+    }
+
+    // A countdown of the given seconds, started as the start button does.
+    void startCountdown(int seconds)
+    {
+        form->setChosenDuration(QString::number(seconds));
+        form->Button1->click();
+        QVERIFY(form->tmr1->isActive());
     }
 
     // The ways a running countdown of one second comes to an end, as

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "applicationtestmain.h"
+
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
@@ -41,3 +43,12 @@ inline bool useOffscreenScreens(const QList<OffscreenScreen> &screens)
     qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + QFile::encodeName(relativeName));
     return true;
 }
+
+// As TAMBRISK_TEST_MAIN, on the offscreen screens that screens() lists.
+#define TAMBRISK_TEST_MAIN_ON_SCREENS(TestClass, setUp, screens)                                                       \
+    int main(int argc, char **argv)                                                                                    \
+    {                                                                                                                  \
+        if (!useOffscreenScreens(screens()))                                                                           \
+            return EXIT_FAILURE;                                                                                       \
+        return runUnderApplication<TestClass>(argc, argv, setUp);                                                      \
+    }

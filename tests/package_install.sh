@@ -33,6 +33,10 @@ fail() {
     exit 1
 }
 
+# Debian's package tools and its checks of a package; installed before the
+# machine's state is taken, so they stay for later runs.
+"$(dirname "$0")/../scripts/install-deps.sh" package lintian
+
 program_pid=
 before=$(installed_packages)
 export DEBIAN_FRONTEND=noninteractive

@@ -5,7 +5,6 @@
 #include "accessiblealert.h"
 #include "applicationtestmain.h"
 #include "appsetup.h"
-#include "controlstate.h"
 #include "displaylabel.h"
 #include "formfixture.h"
 #include "hatchshape.h"
@@ -149,7 +148,6 @@ private slots:
 
 private:
     QObject *control(const QString &name) const;
-    void startCountdown(int seconds);
 };
 
 void TestAccessibility::initTestCase()
@@ -173,13 +171,6 @@ void TestAccessibility::cleanup()
 QObject *TestAccessibility::control(const QString &name) const
 {
     return name.isEmpty() ? form.get() : form->findChild<QObject *>(name);
-}
-
-void TestAccessibility::startCountdown(int seconds)
-{
-    ControlState::setHint(form->lbl1, QString::number(seconds));
-    form->Button1Click();
-    QVERIFY(form->tmr1->isActive());
 }
 
 void TestAccessibility::namesAndRoles_data()

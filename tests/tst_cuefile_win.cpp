@@ -6,7 +6,7 @@
 #include "cueplayer.h"
 #include "diskfile.h"
 #include "openmessage.h"
-#include "wavfixture.h"
+#include "tonefile.h"
 
 #include <QCoreApplication>
 #include <QDir>

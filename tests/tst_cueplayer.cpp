@@ -3,11 +3,12 @@
 #include "blockingsource.h"
 #include "cuefile.h"
 #include "cueplayer.h"
+#include "cueplayerfixture.h"
 #include "diskfile.h"
 #include "hangguard.h"
 #include "memoryinuse.h"
 #include "openmessage.h"
-#include "wavfixture.h"
+#include "tonefile.h"
 
 #include <QDir>
 #include <QtEndian>
@@ -20,32 +21,10 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cmath>
 #include <functional>
-#include <numbers>
-#include <vector>
+#include <memory>
 
 namespace {
-
-// A sine tone, or digital silence at amplitude 0. False when this build of
-// libsndfile cannot write the format.
-bool writeTone(const QString &path, int format, int sampleRate, int channels, double seconds,
-               double amplitude = 0.5)
-{
-    SF_INFO info{};
-    info.format = format;
-    info.samplerate = sampleRate;
-    info.channels = channels;
-    SNDFILE *file = sf_open(QFile::encodeName(path).constData(), SFM_WRITE, &info);
-    if (!file)
-        return false;
-    const auto frames = sf_count_t(seconds * sampleRate);
-    std::vector<float> samples(std::size_t(frames * channels));
-    for (std::size_t i = 0; i < samples.size(); ++i)
-        samples[i] = float(amplitude * std::sin(double(i / channels) * 2 * std::numbers::pi * 440 / sampleRate));
-    const bool written = sf_writef_float(file, samples.data(), frames) == frames;
-    return sf_close(file) == 0 && written;
-}
 
 // What libsndfile itself says when asked to open the path.
 QString libsndfileOpenError(const QString &path)
@@ -96,7 +75,7 @@ qsizetype nonZeroBytes(const QByteArray &bytes)
 
 } // namespace
 
-class TestCuePlayer : public QObject
+class TestCuePlayer : public QObject, private CuePlayerFixture
 {
     Q_OBJECT
 
@@ -128,24 +107,15 @@ private slots:
 private:
     QByteArray diskOutputOf(const QString &cuePath, int plays);
 
-    QTemporaryDir m_dir;
     QByteArray m_audioDriver;
-    QString m_shortCue;
     QString m_longCue;
 };
 
 void TestCuePlayer::initTestCase()
 {
-    QVERIFY(m_dir.isValid());
-    // Ordinary users must reach the files in it.
-    QVERIFY(QFile::setPermissions(m_dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
-                                                    | QFile::ReadOther | QFile::ExeOther));
-    if (qEnvironmentVariableIsEmpty("SDL_AUDIODRIVER"))
-        qputenv("SDL_AUDIODRIVER", "dummy");
+    setUpCueFolder();
     m_audioDriver = qgetenv("SDL_AUDIODRIVER");
-    m_shortCue = m_dir.filePath("short.wav");
     m_longCue = m_dir.filePath("long.wav");
-    QVERIFY(writeToneWav(m_shortCue, 0.2));
     QVERIFY(writeToneWav(m_longCue, 60));
 }
 

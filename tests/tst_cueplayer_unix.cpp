@@ -3,8 +3,9 @@
 // nodes, descriptor limits, signal handlers and the threads in /proc.
 #include "apperror.h"
 #include "cueplayer.h"
+#include "cueplayerfixture.h"
 #include "openmessage.h"
-#include "wavfixture.h"
+#include "tonefile.h"
 
 #include <QDir>
 #include <QFile>
@@ -96,7 +97,7 @@ int audioThreadCount()
 
 } // namespace
 
-class TestCuePlayerUnix : public QObject
+class TestCuePlayerUnix : public QObject, private CuePlayerFixture
 {
     Q_OBJECT
 
@@ -109,22 +110,11 @@ private slots:
     void playsOncePassingFaultEnds();
     void releasesDeviceWhenQuiet();
     void leavesSignalHandlersAlone();
-
-private:
-    QTemporaryDir m_dir;
-    QString m_shortCue;
 };
 
 void TestCuePlayerUnix::initTestCase()
 {
-    QVERIFY(m_dir.isValid());
-    // Ordinary users must reach the files in it.
-    QVERIFY(QFile::setPermissions(m_dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
-                                                    | QFile::ReadOther | QFile::ExeOther));
-    if (qEnvironmentVariableIsEmpty("SDL_AUDIODRIVER"))
-        qputenv("SDL_AUDIODRIVER", "dummy");
-    m_shortCue = m_dir.filePath("short.wav");
-    QVERIFY(writeToneWav(m_shortCue, 0.2));
+    setUpCueFolder();
 }
 
 void TestCuePlayerUnix::refusesOrReports_data()

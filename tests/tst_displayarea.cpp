@@ -204,14 +204,16 @@ void TestDisplayArea::clockLineShowsPlainRendering()
     }
 }
 
-int main(int argc, char **argv)
+namespace {
+
+// At the logical dots per inch that TAMBRISK_TEST_DPI names, 96 unless set.
+QList<OffscreenScreen> testScreens()
 {
     const int dpi = qEnvironmentVariableIntValue("TAMBRISK_TEST_DPI");
-    if (!useOffscreenScreens({{QStringLiteral("screen"), QRect(0, 0, 1920, 1080), dpi > 0 ? dpi : 96}}))
-        return EXIT_FAILURE;
-    Application app(argc, argv);
-    setUpApplication();
-    TestDisplayArea test;
-    return QTest::qExec(&test, argc, argv);
+    return {{QStringLiteral("screen"), QRect(0, 0, 1920, 1080), dpi > 0 ? dpi : 96}};
 }
+
+} // namespace
+
+TAMBRISK_TEST_MAIN_ON_SCREENS(TestDisplayArea, setUpApplication, testScreens)
 #include "tst_displayarea.moc"

@@ -9,6 +9,8 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <functional>
+
 namespace {
 
 const QString title = QStringLiteral("Tambrisk软件 绿色免费版1.0.11.04");
@@ -36,6 +38,9 @@ protected:
 
 } // namespace
 
+using Thrower = std::function<void()>;
+Q_DECLARE_METATYPE(Thrower)
+
 class TestErrorBox : public QObject
 {
     Q_OBJECT
@@ -47,8 +52,8 @@ private slots:
     void boxLooksStandardAndReturnsAtOnce();
     void failureInSignalHandlerIsReported();
     void failureInEventHandlerReachesTheApplication();
-    void unknownFailureIsReportedToo();
-    void wholeMessageIsReported();
+    void caughtFailureIsReported_data();
+    void caughtFailureIsReported();
     void repeatingTimerFailureKeepsTimerFiring();
     void sameFailureShowsOneBoxAtATime();
 };
@@ -116,29 +121,29 @@ void TestErrorBox::failureInEventHandlerReachesTheApplication()
     QCOMPARE(boxes.first()->text(), "Event handler failed.");
 }
 
-void TestErrorBox::unknownFailureIsReportedToo()
+void TestErrorBox::caughtFailureIsReported_data()
 {
-    try {
-        throw 42;
-    } catch (...) {
-        Application::reportCurrentException();
-    }
-    QCOMPARE(visibleMessageBoxes().size(), 1);
-    QCOMPARE(visibleMessageBoxes().first()->text(), "Unknown error.");
-    QCOMPARE(visibleMessageBoxes().first()->windowTitle(), title);
+    QTest::addColumn<Thrower>("thrower");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("not an error of the program") << Thrower([] { throw 42; }) << "Unknown error.";
+    // Pasted input may hold a NUL, and the text after it belongs to the message.
+    const QString withNul = QStringLiteral("'5\u0000x' is not a valid integer value");
+    QTest::newRow("message with a NUL") << Thrower([withNul] { throw AppError(withNul); }) << withNul + u'.';
 }
 
-// Pasted input may hold a NUL, and the text after it belongs to the message.
-void TestErrorBox::wholeMessageIsReported()
+void TestErrorBox::caughtFailureIsReported()
 {
-    const QString message = QStringLiteral("'5\u0000x' is not a valid integer value");
+    QFETCH(Thrower, thrower);
+    QFETCH(QString, text);
     try {
-        throw AppError(message);
+        thrower();
     } catch (...) {
         Application::reportCurrentException();
     }
-    QCOMPARE(visibleMessageBoxes().size(), 1);
-    QCOMPARE(visibleMessageBoxes().first()->text(), message + u'.');
+    const QList<QMessageBox *> boxes = visibleMessageBoxes();
+    QCOMPARE(boxes.size(), 1);
+    QCOMPARE(boxes.first()->text(), text);
+    QCOMPARE(boxes.first()->windowTitle(), title);
 }
 
 void TestErrorBox::repeatingTimerFailureKeepsTimerFiring()

@@ -4,7 +4,6 @@
 #include "applicationtestmain.h"
 #include "appsetup.h"
 #include "errorbox.h"
-#include "controlstate.h"
 #include "formfixture.h"
 #include "displaylabel.h"
 #include "hatchshape.h"
@@ -197,20 +196,32 @@ void TestForm1::hatchOverlay()
     QCOMPARE(form->shp1->brush().color(), QColor(Qt::black));
     QCOMPARE(form->shp1->pen().style(), Qt::NoPen);
 
-    // Black lines run down from left to right; the yellow shows in between.
+    // Black lines run down from left to right across the yellow digits: a
+    // black pixel with yellow on both sides is a line crossing a stroke, and
+    // the line goes on one pixel right of it in the row below. The black
+    // around the digits has no yellow on both sides of a pixel.
     const QImage image = form->pnl1->grab().toImage();
-    const QRect digit = form->lbl1->rect().adjusted(200, 120, -600, -200);
+    const auto isYellow = [&image](int x, int y) { return image.pixelColor(x, y) == QColor(255, 255, 0); };
+    const auto isBlack = [&image](int x, int y) { return image.pixelColor(x, y) == QColor(Qt::black); };
     int yellow = 0;
-    int black = 0;
-    for (int y = digit.top(); y < digit.bottom(); ++y) {
-        for (int x = digit.left(); x < digit.right(); ++x) {
-            const QColor c = image.pixelColor(x, y);
-            yellow += c == QColor(255, 255, 0);
-            black += c == QColor(Qt::black);
+    int crossings = 0;
+    int goingDownRight = 0;
+    int goingDownLeft = 0;
+    for (int y = 1; y < image.height() - 1; ++y) {
+        for (int x = 1; x < image.width() - 1; ++x) {
+            yellow += isYellow(x, y);
+            if (!isBlack(x, y) || !isYellow(x - 1, y) || !isYellow(x + 1, y))
+                continue;
+            ++crossings;
+            goingDownRight += isBlack(x + 1, y + 1);
+            goingDownLeft += isBlack(x - 1, y + 1);
         }
     }
-    QVERIFY(yellow > 0);
-    QVERIFY(black > 0);
+    // The hatch's lines are eight pixels apart: one pixel in eight of a stroke.
+    QVERIFY2(crossings > yellow / 10, qPrintable(QStringLiteral("%1 crossings, %2 yellow").arg(crossings).arg(yellow)));
+    QVERIFY2(goingDownRight > crossings * 9 / 10 && goingDownLeft < crossings / 10,
+             qPrintable(QStringLiteral("of %1 crossings %2 go down right, %3 down left")
+                            .arg(crossings).arg(goingDownRight).arg(goingDownLeft)));
 }
 
 void TestForm1::applicationDirectory()
@@ -371,7 +382,7 @@ void TestForm1::boxesBelongToTheWindow()
 
 void TestForm1::tickThroughWindow()
 {
-    ControlState::setHint(form->lbl1, QStringLiteral("2"));
+    form->setChosenDuration(QStringLiteral("2"));
     QTest::keyClick(form.get(), Qt::Key_F1);
     QVERIFY(form->tmr1->isActive());
     // Start does not tick at once: the first Tick comes one period later.
@@ -392,7 +403,7 @@ void TestForm1::tickThroughWindow()
     QCOMPARE(form->lbl2->text(), "0:00:00");
 
     // With nothing prepared, Start shows the options panel.
-    ControlState::setHint(form->lbl1, QString());
+    form->setChosenDuration(QString());
     QTest::keyClick(form.get(), Qt::Key_F1);
     QVERIFY(form->pnl2->isVisible());
     QVERIFY(!form->tmr1->isActive());
@@ -400,9 +411,7 @@ void TestForm1::tickThroughWindow()
 
 void TestForm1::startDuringRunKeepsRhythm()
 {
-    ControlState::setHint(form->lbl1, QStringLiteral("60"));
-    form->Button1->click();
-    QVERIFY(form->tmr1->isActive());
+    startCountdown(60);
     QTest::qWait(300);
     const int before = form->tmr1->remainingTime();
     form->Button1->click();

@@ -4,8 +4,8 @@
 #include "Unit1.h"
 #include "applicationtestmain.h"
 #include "appsetup.h"
-#include "controlstate.h"
 #include "formfixture.h"
+#include "normalsizekeeper.h"
 #include "offscreenscreens.h"
 #include "displaylabel.h"
 
@@ -100,8 +100,7 @@ void TestFullScreen::enterAndLeave()
 
 void TestFullScreen::duringRunningCountdown()
 {
-    ControlState::setHint(form->lbl1, QStringLiteral("30"));
-    form->Button1->click();
+    startCountdown(30);
     form->tmr1Timer();
     form->tmr1Timer();
     const int before = form->tmr1->remainingTime();
@@ -175,7 +174,9 @@ void TestFullScreen::maximiseKeepsBorderAndCheckMark()
     QCOMPARE(form->pnl1->height(), form->height() - 216);
     QCOMPARE(form->lbl3->y(), form->height() - 690 + 651);
     // The size that the bordered window keeps must not undo a maximise.
-    QTest::qWait(600);
+    const auto *sizeKeeper = form->findChild<NormalSizeKeeper *>();
+    QVERIFY(sizeKeeper);
+    QTRY_VERIFY(!sizeKeeper->isRestorePending());
     QVERIFY(form->isMaximized());
     QCOMPARE(form->frameGeometry(), available);
 
@@ -195,13 +196,14 @@ void TestFullScreen::resizeFromOutsideIsUndone()
     QCOMPARE(form->pnl1->geometry(), QRect(8, 109, 969, 474));
 }
 
-int main(int argc, char **argv)
+namespace {
+
+QList<OffscreenScreen> testScreens()
 {
-    if (!useOffscreenScreens({{QStringLiteral("test"), QRect(QPoint(0, 0), testScreenSize())}}))
-        return EXIT_FAILURE;
-    Application app(argc, argv);
-    setUpApplication();
-    TestFullScreen test;
-    return QTest::qExec(&test, argc, argv);
+    return {{QStringLiteral("test"), QRect(QPoint(0, 0), testScreenSize())}};
 }
+
+} // namespace
+
+TAMBRISK_TEST_MAIN_ON_SCREENS(TestFullScreen, setUpApplication, testScreens)
 #include "tst_fullscreen.moc"

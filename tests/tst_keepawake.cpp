@@ -69,8 +69,7 @@ void TestKeepAwake::cleanup()
 
 void TestKeepAwake::start(int seconds)
 {
-    ControlState::setHint(form->lbl1, QString::number(seconds));
-    form->Button1->click();
+    startCountdown(seconds);
     QTRY_COMPARE(m_log.calls, held);
     QCOMPARE(m_log.lastArguments, "tambrisk|倒计时进行中");
 }
@@ -87,7 +86,7 @@ void TestKeepAwake::heldWhileCountdownRuns()
     // A restart while running asks for nothing more.
     form->Button1->click();
     form->tmr1Timer();
-    QTest::qWait(0);
+    QVERIFY(waitForCallsHandled(QDBusConnection::sessionBus(), screenSaverService, screenSaverPath));
     QCOMPARE(m_log.calls, held);
 
     endCountdown(ending);
@@ -98,14 +97,6 @@ int main(int argc, char **argv)
 {
     Application app(argc, argv);
     setUpApplication();
-    PrivateBus bus;
-    if (!bus.start()) {
-        qCritical("Cannot start a private dbus-daemon: %s", qPrintable(bus.error()));
-        return 1;
-    }
-    // Before anything opens the session bus, so that it is the test's own.
-    qputenv("DBUS_SESSION_BUS_ADDRESS", bus.address());
-    TestKeepAwake test(bus.address());
-    return QTest::qExec(&test, argc, argv);
+    return runOnPrivateBus<TestKeepAwake>(argc, argv);
 }
 #include "tst_keepawake.moc"

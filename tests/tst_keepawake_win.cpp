@@ -88,8 +88,7 @@ void TestKeepAwakeWin::heldWhileCountdownRuns()
 {
     QFETCH(QString, ending);
     QVERIFY(calls.isEmpty());
-    ControlState::setHint(form->lbl1, QStringLiteral("1"));
-    form->Button1->click();
+    startCountdown(1);
     QCOMPARE(calls, held());
     // A restart while running asks for nothing more.
     form->Button1->click();

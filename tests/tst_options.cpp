@@ -3,7 +3,6 @@
 #include "Unit1.h"
 #include "applicationtestmain.h"
 #include "appsetup.h"
-#include "controlstate.h"
 #include "formfixture.h"
 #include "cueplayer.h"
 #include "displaylabel.h"
@@ -72,8 +71,9 @@ private slots:
     void init();
     void cleanup();
 
-    void panelDesign_data();
     void panelDesign();
+    void panelControlPlaces_data();
+    void panelControlPlaces();
     void presetList();
     void tabOrder();
     void optionsCentreWithoutTakingFocus();
@@ -134,27 +134,8 @@ void TestOptions::clickOkAnsweringInputBox(const QString &text, Answer answer)
     QCOMPARE(answering.textBefore, QString());
 }
 
-void TestOptions::panelDesign_data()
-{
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<QRect>("geometry");
-    QTest::newRow("pnl3") << "pnl3" << QRect(0, 0, 329, 32);
-    QTest::newRow("shp2") << "shp2" << QRect(0, 32, 329, 145);
-    QTest::newRow("cbb1") << "cbb1" << QRect(132, 52, 145, 20);
-    QTest::newRow("rb1") << "rb1" << QRect(132, 82, 102, 17);
-    QTest::newRow("rb2") << "rb2" << QRect(132, 103, 129, 17);
-    QTest::newRow("Button2") << "Button2" << QRect(132, 128, 75, 25);
-    QTest::newRow("Button3") << "Button3" << QRect(216, 128, 75, 25);
-}
-
 void TestOptions::panelDesign()
 {
-    QFETCH(QString, name);
-    QFETCH(QRect, geometry);
-    auto *control = form->pnl2->findChild<QWidget *>(name);
-    QVERIFY(control);
-    QCOMPARE(control->geometry(), geometry);
-
     QCOMPARE(form->pnl2->size(), QSize(329, 177));
     QCOMPARE(form->pnl2->palette().color(QPalette::Window), QColor(Qt::white));
     QCOMPARE(form->pnl3->palette().color(QPalette::Window), QColor(0, 128, 255));
@@ -174,6 +155,28 @@ void TestOptions::panelDesign()
     QCOMPARE(form->Button3->text(), "取消");
     for (QWidget *w : QList<QWidget *>{form->cbb1, form->rb1, form->rb2, form->Button2, form->Button3})
         QCOMPARE(w->font().pixelSize(), 12);
+}
+
+void TestOptions::panelControlPlaces_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QRect>("geometry");
+    QTest::newRow("pnl3") << "pnl3" << QRect(0, 0, 329, 32);
+    QTest::newRow("shp2") << "shp2" << QRect(0, 32, 329, 145);
+    QTest::newRow("cbb1") << "cbb1" << QRect(132, 52, 145, 20);
+    QTest::newRow("rb1") << "rb1" << QRect(132, 82, 102, 17);
+    QTest::newRow("rb2") << "rb2" << QRect(132, 103, 129, 17);
+    QTest::newRow("Button2") << "Button2" << QRect(132, 128, 75, 25);
+    QTest::newRow("Button3") << "Button3" << QRect(216, 128, 75, 25);
+}
+
+void TestOptions::panelControlPlaces()
+{
+    QFETCH(QString, name);
+    QFETCH(QRect, geometry);
+    auto *control = form->pnl2->findChild<QWidget *>(name);
+    QVERIFY(control);
+    QCOMPARE(control->geometry(), geometry);
 }
 
 void TestOptions::presetList()

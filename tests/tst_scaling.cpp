@@ -42,13 +42,14 @@ void TestScaling::windowScalesWithScreenDpi()
     QVERIFY(qAbs((inkBottom - inkTop + 1) - designInk * scale) <= 2);
 }
 
-int main(int argc, char **argv)
+namespace {
+
+QList<OffscreenScreen> testScreens()
 {
-    if (!useOffscreenScreens({{QStringLiteral("hidpi"), QRect(0, 0, 1920, 1080), 120}}))
-        return EXIT_FAILURE;
-    Application app(argc, argv);
-    setUpApplication();
-    TestScaling test;
-    return QTest::qExec(&test, argc, argv);
+    return {{QStringLiteral("hidpi"), QRect(0, 0, 1920, 1080), 120}};
 }
+
+} // namespace
+
+TAMBRISK_TEST_MAIN_ON_SCREENS(TestScaling, setUpApplication, testScreens)
 #include "tst_scaling.moc"

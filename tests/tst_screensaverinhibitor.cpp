@@ -314,15 +314,7 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("tambrisk"));
-    PrivateBus bus;
-    if (!bus.start()) {
-        qCritical("Cannot start a private dbus-daemon: %s", qPrintable(bus.error()));
-        return 1;
-    }
-    // Before anything opens the session bus, so that it is the test's own.
-    qputenv("DBUS_SESSION_BUS_ADDRESS", bus.address());
-    TestScreenSaverInhibitor test(bus.address());
-    return QTest::qExec(&test, argc, argv);
+    return runOnPrivateBus<TestScreenSaverInhibitor>(argc, argv);
 }
 
 #include "tst_screensaverinhibitor.moc"

@@ -4,11 +4,13 @@
 // sounds its cue, the countdown ends cleanly, and memory stays flat.
 #include "Unit1.h"
 #include "appsetup.h"
-#include "controlstate.h"
+#include "clocktext.h"
 #include "cueplayer.h"
+#include "cuerule.h"
 #include "displaylabel.h"
 #include "formfixture.h"
 #include "memoryinuse.h"
+#include "tonefile.h"
 
 #include <QFile>
 #include <QLocale>
@@ -18,10 +20,7 @@
 #include <QSignalBlocker>
 #include <QTimer>
 
-#include <sndfile.h>
-
 #include <algorithm>
-#include <vector>
 
 namespace {
 
@@ -43,43 +42,22 @@ int soakSeconds()
     return ok && seconds > warmUpTicks ? seconds : secondsPerDay;
 }
 
-// The clock line under the C locale: h:mm:ss of the count within a day.
-QString clockLine(int count)
-{
-    const int second = count % secondsPerDay;
-    return QStringLiteral("%1:%2:%3")
-            .arg(second / 3600)
-            .arg(second / 60 % 60, 2, 10, QChar(u'0'))
-            .arg(second % 60, 2, 10, QChar(u'0'));
-}
-
-// Cues in mode always: the tick down to eleven, the final-ten tick from
-// ten, and at zero the final-ten tick followed by the end cue.
+// The cues of a Tick in mode always: its own, and at zero the end cue after it.
 QStringList cuesOfTick(int count)
 {
-    if (count > 10)
-        return {QStringLiteral("1.wav")};
-    if (count > 0)
-        return {QStringLiteral("2.wav")};
-    return {QStringLiteral("2.wav"), QStringLiteral("3.wav")};
+    QStringList cues{CueRule::cueForTick(count, SoundMode::Always)};
+    if (count == 0)
+        cues << CueRule::endCue;
+    return cues;
 }
 
 enum class Cues { Present, Missing, BrokenOgg };
 
-// An Ogg Vorbis tone cut inside the codec's set-up header, as an
+// An Ogg Vorbis file cut inside the codec's set-up header, as an
 // interrupted download leaves it.
 bool writeBrokenOgg(const QString &path)
 {
-    SF_INFO info{};
-    info.format = SF_FORMAT_OGG | SF_FORMAT_VORBIS;
-    info.samplerate = 44100;
-    info.channels = 1;
-    SNDFILE *file = sf_open(QFile::encodeName(path).constData(), SFM_WRITE, &info);
-    if (!file)
-        return false;
-    const std::vector<float> silence(4410);
-    sf_writef_float(file, silence.data(), sf_count_t(silence.size()));
-    return sf_close(file) == 0 && QFile::resize(path, 200);
+    return writeTone(path, SF_FORMAT_OGG | SF_FORMAT_VORBIS, 44100, 1, 0.1, 0) && QFile::resize(path, 200);
 }
 
 } // namespace
@@ -137,9 +115,7 @@ void TestSoak::wholeDay()
     }
     const int seconds = soakSeconds();
     form->rb1->setChecked(true);
-    ControlState::setHint(form->lbl1, QString::number(seconds));
-    form->Button1->click();
-    QVERIFY(form->tmr1->isActive());
+    startCountdown(seconds);
     // The Ticks come from here alone, not from the running timer when the
     // events are processed.
     const QSignalBlocker realTicks(form->tmr1);
@@ -151,7 +127,7 @@ void TestSoak::wholeDay()
         const QString number = QString::number(count);
         QCOMPARE(form->lbl1->text(), number);
         QCOMPARE(form->lbl5->text(), number);
-        QCOMPARE(form->lbl2->text(), clockLine(count));
+        QCOMPARE(form->lbl2->text(), clockText(count, TimeFormat{}));
         const QStringList cuesPlayed = cuesOfTick(count);
         QCOMPARE(form->mp1->fileName(), cues->filePath(cuesPlayed.last()));
         if (!cuesPresent)

@@ -7,7 +7,6 @@
 #include "apperror.h"
 #include "appsetup.h"
 #include "blockingsource.h"
-#include "controlstate.h"
 #include "cueplayer.h"
 #include "cuerule.h"
 #include "formfixture.h"
@@ -53,7 +52,6 @@ private slots:
     void countdownAfterReleasePlays();
 
 private:
-    void startCountdown(int seconds);
     QString cuePath(const QString &name) const { return cues->filePath(name); }
 
     QByteArray m_audioDriver;
@@ -70,13 +68,6 @@ void TestTickCues::cleanup()
     tearDownForm();
     qputenv("SDL_AUDIODRIVER", m_audioDriver);
     qunsetenv("SDL_AUDIO_RESAMPLING_MODE");
-}
-
-void TestTickCues::startCountdown(int seconds)
-{
-    ControlState::setHint(form->lbl1, QString::number(seconds));
-    form->Button1->click();
-    QVERIFY(form->tmr1->isActive());
 }
 
 void TestTickCues::cuesFollowCountAndMode()

@@ -38,13 +38,18 @@ TForm1::TForm1(QWidget *parent)
 
 void TForm1::FormCreate()
 {
-    ControlState::setHint(this, ::applicationDirectory());
+    setApplicationDirectory(::applicationDirectory());
     m_timeFormat = regionalTimeFormat();
 }
 
 QString TForm1::applicationDirectory() const
 {
     return ControlState::hint(this);
+}
+
+void TForm1::setApplicationDirectory(const QString &directory)
+{
+    ControlState::setHint(this, directory);
 }
 
 QSize TForm1::outerSize() const
@@ -69,6 +74,11 @@ void TForm1::setRemainingCount(int count)
 QString TForm1::chosenDuration() const
 {
     return ControlState::hint(lbl1);
+}
+
+void TForm1::setChosenDuration(const QString &seconds)
+{
+    ControlState::setHint(lbl1, seconds);
 }
 
 QString TForm1::largeNumber() const

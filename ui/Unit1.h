@@ -23,7 +23,8 @@ class ScreenSaverInhibitor;
 
 // The timer's one window. It owns every control, and the controls hold the
 // countdown's state: the remaining count and the chosen duration on lbl1,
-// "running" as the state of tmr1.
+// "running" as the state of tmr1. Everything else reaches that state
+// through the window's operations below.
 class TForm1 : public QWidget, public CountdownWindow
 {
     Q_OBJECT
@@ -37,8 +38,10 @@ public:
 
     explicit TForm1(QWidget *parent = nullptr);
 
-    // The executable's directory with its trailing separator.
+    // The executable's directory with its trailing separator, where the
+    // cues are found.
     QString applicationDirectory() const;
+    void setApplicationDirectory(const QString &directory);
 
     // The window's size with its border and caption bar.
     QSize outerSize() const;
@@ -47,6 +50,8 @@ public:
     int remainingCount() const override;
     void setRemainingCount(int count) override;
     QString chosenDuration() const override;
+    // What Start counts down from, as the options panel's OK leaves it.
+    void setChosenDuration(const QString &seconds);
     QString largeNumber() const override;
     void setLargeNumber(const QString &text) override;
     void setShadowNumber(const QString &text) override;

@@ -5,7 +5,6 @@
 
 #include "accessiblealert.h"
 #include "accessibility.h"
-#include "controlstate.h"
 #include "design.h"
 #include "displaylabel.h"
 #include "guarded.h"
@@ -134,7 +133,7 @@ void TForm1::Button2Click()
     if (choice == customPreset)
         setRemainingCount(textToInteger(inputBox(customPreset, QStringLiteral("倒计时多少秒？"), this)));
 
-    ControlState::setHint(lbl1, QString::number(remainingCount()));
+    setChosenDuration(QString::number(remainingCount()));
     hideOptionsPanel();
     Button1->click();
 }

@@ -1,0 +1,19 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <QString>
+
+#include <sndfile.h>
+
+// Writes a sine tone of any format libsndfile writes (SF_FORMAT_*), or
+// digital silence at amplitude 0. False when the file cannot be written,
+// also when this build of libsndfile cannot write the format.
+bool writeTone(const QString &path, int format, int sampleRate, int channels, double seconds,
+               double amplitude = 0.5, double frequency = 440);
+
+// A mono 16-bit PCM WAV file at 8 kHz with a plain 44-byte header: the
+// cues of the tests.
+inline bool writeToneWav(const QString &path, double seconds, double frequency = 440)
+{
+    return writeTone(path, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 8000, 1, seconds, 0.25, frequency);
+}
