@@ -6,13 +6,14 @@
 # display area's place after it, a held F4 and quick presses, full screen
 # entered and left by the window manager, the caption's maximise, a resize
 # from outside, and the boxes' owner. Then
-# F4 and maximise under a headless GNOME Shell on Wayland ("gnome-wayland").
+# F4 and maximise under a headless GNOME Shell on Wayland ("gnome-wayland"),
+# and the same with the plug-in named "wayland-egl" ("gnome-wayland-egl").
 # Usage: tst_desktops.sh PROGRAM [PRESSES [WINDOW-MANAGER...]]
 set -uo pipefail
 program=$(realpath "$1")
 presses=${2:-6}
 window_managers=${*:3}
-window_managers=${window_managers:-openbox xfwm4 mutter kwin gnome-wayland}
+window_managers=${window_managers:-openbox xfwm4 mutter kwin gnome-wayland gnome-wayland-egl}
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../scripts/lib.sh"
 source "$here/x11_windows.sh"
@@ -227,12 +228,14 @@ run_under() {
 # GNOME Shell as on a Wayland session, with buses of its own; Qt picks
 # Wayland by itself there.
 run_under_gnome_wayland() {
-    local dir=$work/gnome
-    echo "== GNOME Shell on Wayland"
+    local dir=$work/gnome${1:+-$1}
+    echo "== GNOME Shell on Wayland${1:+ through $1}"
     mkdir -p "$dir/runtime"
     chmod 700 "$dir/runtime"
     (
         unset DISPLAY QT_QPA_PLATFORM
+        # The plug-in named outright, as some users and setups do.
+        [[ -n $1 ]] && export QT_QPA_PLATFORM=$1
         export XDG_RUNTIME_DIR=$dir/runtime XDG_SESSION_TYPE=wayland XDG_CURRENT_DESKTOP=GNOME
         export DBUS_SESSION_BUS_ADDRESS=unix:path=$dir/session DBUS_SYSTEM_BUS_ADDRESS=unix:path=$dir/system
         dbus-daemon --session --fork --address="$DBUS_SESSION_BUS_ADDRESS" --print-pid=1 >"$dir/session.pid"
@@ -265,7 +268,8 @@ for name in $window_managers; do
     xfwm4) run_under xfwm4 xfwm4 --replace ;;
     mutter) run_under mutter mutter --x11 --replace ;;
     kwin) run_under kwin kwin_x11 --replace ;;
-    gnome-wayland) run_under_gnome_wayland ;;
+    gnome-wayland) run_under_gnome_wayland "" ;;
+    gnome-wayland-egl) run_under_gnome_wayland wayland-egl ;;
     *) fail "no such window manager: $name" ;;
     esac
 done
