@@ -1,9 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "screenfit.h"
 
-#include <QGuiApplication>
-#include <QScreen>
-
 #include <algorithm>
 
 namespace {
@@ -28,23 +25,21 @@ QRect placedWithin(const QRect &outer, const QRect &area)
                  outer.size());
 }
 
-QScreen *screenShowingMostOf(const QRect &outer, QScreen *fallback)
+QRect areaShowingMostOf(const QRect &outer, const QList<QRect> &areas, const QRect &fallback)
 {
-    QScreen *best = fallback;
-    qint64 bestArea = 0;
-    for (QScreen *screen : QGuiApplication::screens()) {
-        const qint64 shown = areaOf(screen->geometry().intersected(outer));
-        if (shown > bestArea) {
-            best = screen;
-            bestArea = shown;
+    QRect best = fallback;
+    qint64 bestShown = 0;
+    for (const QRect &area : areas) {
+        const qint64 shown = areaOf(area.intersected(outer));
+        if (shown > bestShown) {
+            best = area;
+            bestShown = shown;
         }
     }
     return best;
 }
 
-bool isWhollyOnAScreen(const QRect &outer)
+bool isWhollyInOneOf(const QRect &outer, const QList<QRect> &areas)
 {
-    const QList<QScreen *> screens = QGuiApplication::screens();
-    return std::any_of(screens.begin(), screens.end(),
-                       [&outer](const QScreen *screen) { return screen->availableGeometry().contains(outer); });
+    return std::any_of(areas.begin(), areas.end(), [&outer](const QRect &area) { return area.contains(outer); });
 }

@@ -6,17 +6,22 @@
 # projector and F4 again brings it back bordered there, with the display
 # area placed for the frame; the about box opens on the projector; and
 # with the projector unplugged in full screen, or while the window is
-# bordered on it, the window ends wholly on the laptop's screen.
+# bordered on it, the window ends wholly on the laptop's screen. Then the
+# same on two virtual monitors of a headless GNOME Shell on Wayland
+# ("gnome-wayland"), the projector switched off through the shell's
+# display configuration.
+# PROGRAM may be the Windows build's tambrisk.exe, which runs under Wine.
 # Usage: tst_projector.sh PROGRAM [WINDOW-MANAGER...]
 set -uo pipefail
 program=$(realpath "$1")
 window_managers=${*:2}
-window_managers=${window_managers:-xfwm4 openbox kwin}
+window_managers=${window_managers:-xfwm4 openbox kwin gnome-wayland}
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../scripts/lib.sh"
 source "$here/x11_windows.sh"
 tambrisk_install_packages xserver-xorg-core xserver-xorg-video-dummy x11-xserver-utils x11-apps x11-utils xdotool \
-    wmctrl dbus-x11 openbox xfwm4 kwin-x11 kwin-style-breeze
+    wmctrl dbus-x11 openbox xfwm4 kwin-x11 kwin-style-breeze gnome-shell xwayland python3-gi gir1.2-glib-2.0 \
+    gir1.2-gdkpixbuf-2.0 qt6-wayland
 
 work=$(mktemp -d)
 tambrisk_on_exit "rm -rf '$work'"
@@ -84,9 +89,15 @@ unplug_projector() {
 }
 
 # Whether the window, with its border, lies wholly in the area "X Y W H".
+# Under Wine, Windows' own frame stands in the X window manager's, so
+# there the client area is what must lie in it.
 is_wholly_on() {
     local x y width height ax ay awidth aheight
-    read -r x y width height < <(outer_geometry "$1")
+    if [[ $program == *.exe ]]; then
+        read -r x y width height < <(client_geometry "$1")
+    else
+        read -r x y width height < <(outer_geometry "$1")
+    fi
     read -r ax ay awidth aheight <<<"$2"
     ((x >= ax && y >= ay && x + width <= ax + awidth && y + height <= ay + aheight))
 }
@@ -128,7 +139,8 @@ check_projector() {
     expect "F4 on the projector" covers "$window" "$projector"
     press F4
     expect "F4 again" is_bordered_at "$window" "$bordered"
-    check_display_top "$window" "$design_top" "F4, F4 on the projector"
+    # Under Wine the display area is placed for Windows' own frame.
+    [[ $program == *.exe ]] || check_display_top "$window" "$design_top" "F4, F4 on the projector"
     press F5
     box=$(box_named '关于本程序')
     if [[ -n $box ]] && wait_until 5 is_wholly_on "$box" "$projector"; then
@@ -136,14 +148,23 @@ check_projector() {
     else
         fail "the about box opened at $(outer_geometry "$box"), not on the projector"
     fi
-    [[ -n $box ]] && xdotool windowactivate --sync "$box" key Return
+    [[ -n $box ]] || return
+    xdotool windowactivate --sync "$box" key Return
+    # Keys reach the window only once the box has gone.
+    wait_until 5 eval '[[ -z $(xdotool search --onlyvisible --name 关于本程序) ]]' || fail "the about box stayed open"
 }
 
 check_unplugged_in_full_screen() {
     press F4
     expect "F4 on the projector" covers "$window" "$projector"
     unplug_projector
-    expect "unplugged in full screen" covers "$window" "$laptop"
+    # The window manager fits the window to the screen left; Windows only
+    # moves it there.
+    if [[ $program == *.exe ]]; then
+        expect "unplugged in full screen" is_wholly_on "$window" "$laptop"
+    else
+        expect "unplugged in full screen" covers "$window" "$laptop"
+    fi
     press F4
     expect "F4 after unplugging" is_bordered_on "$window" "$laptop"
 }
@@ -188,12 +209,52 @@ run_under() {
     wait_until 10 eval '! window_manager_runs'
 }
 
-start_two_screens || exit 1
+# GNOME Shell with a monitor for the laptop and one for the projector, on
+# buses of its own (it ends at once without a system bus).
+run_under_gnome_wayland() {
+    local dir=$work/gnome
+    echo "== GNOME Shell on Wayland on a laptop's screen and a projector"
+    mkdir -p "$dir/runtime"
+    chmod 700 "$dir/runtime"
+    (
+        unset DISPLAY QT_QPA_PLATFORM
+        export XDG_RUNTIME_DIR=$dir/runtime XDG_SESSION_TYPE=wayland XDG_CURRENT_DESKTOP=GNOME
+        export DBUS_SESSION_BUS_ADDRESS=unix:path=$dir/session DBUS_SYSTEM_BUS_ADDRESS=unix:path=$dir/system
+        dbus-daemon --session --fork --address="$DBUS_SESSION_BUS_ADDRESS" --print-pid=1 >"$dir/buses.pid"
+        dbus-daemon --session --fork --address="$DBUS_SYSTEM_BUS_ADDRESS" --print-pid=1 >>"$dir/buses.pid"
+        gnome-shell --headless --wayland --wayland-display tambrisk-projector \
+            --virtual-monitor 1920x1080 --virtual-monitor 1024x768 >"$dir/shell.log" 2>&1 &
+        local shell_pid=$! status=1
+        if wait_until 60 test -S "$dir/runtime/tambrisk-projector"; then
+            WAYLAND_DISPLAY=tambrisk-projector SDL_AUDIODRIVER=dummy "$program" >"$dir/app.log" 2>&1 &
+            local app_pid=$!
+            timeout 300 /usr/bin/python3 "$here/gnome_projector_client.py"
+            status=$?
+            stop_process "$app_pid"
+        else
+            echo "  FAIL: GNOME Shell made no Wayland display"
+            cat "$dir/shell.log"
+        fi
+        stop_process "$shell_pid"
+        kill $(cat "$dir/buses.pid") 2>/dev/null
+        exit "$status"
+    ) || failures=$((failures + 1))
+}
+
+# The X server only for the X11 window managers.
+if [[ -n $(tr ' ' '\n' <<<"$window_managers" | grep -vx gnome-wayland) ]]; then
+    start_two_screens || exit 1
+fi
+if [[ $program == *.exe ]]; then
+    tambrisk_wine_env "$work/wine"
+    wineboot -i >/dev/null 2>&1
+fi
 for name in $window_managers; do
     case $name in
     openbox) run_under openbox openbox ;;
     xfwm4) run_under xfwm4 xfwm4 --replace ;;
     kwin) run_under kwin kwin_x11 --replace ;;
+    gnome-wayland) run_under_gnome_wayland ;;
     *) fail "no such window manager: $name" ;;
     esac
 done

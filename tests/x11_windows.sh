@@ -105,9 +105,15 @@ print(-1)'
 # A shown box whose title matches, waiting for it a few seconds.
 box_named() { timeout 5 xdotool search --sync --onlyvisible --name "$1" 2>/dev/null | head -n 1; }
 
-# Starts the timer on the X display; sets app_pid and window (empty when no
-# window came).
+# Starts the timer on the X display, the Windows build under Wine; sets
+# app_pid and window (empty when no window came).
 start_timer() {
+    if [[ $program == *.exe ]]; then
+        SDL_AUDIODRIVER=dummy wine "$program" >"$work/$1-app.log" 2>&1 &
+        app_pid=$!
+        window=$(timeout 60 xdotool search --sync --onlyvisible --name Harlune | head -n 1)
+        return
+    fi
     QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=dummy "$program" >"$work/$1-app.log" 2>&1 &
     app_pid=$!
     window=$(timeout 20 xdotool search --sync --onlyvisible --pid "$app_pid" --name Harlune | head -n 1)

@@ -5,7 +5,10 @@
 #include "countdown.h"
 #include "displayarea.h"
 
+#include <QDeadlineTimer>
 #include <QMargins>
+#include <QPointer>
+#include <QScreen>
 #include <QWidget>
 
 class AccessibleAlert;
@@ -152,4 +155,6 @@ private:
     bool m_displayAwaitsSize = false;   // F4 changed the state, the size is still to come
     QRect m_normalGeometry;   // the bordered window's last place in the normal state
     QMargins m_normalFrame;   // and the frame the window manager gave it
+    QPointer<QScreen> m_fullScreenScreen;   // the screen full screen was entered on
+    QDeadlineTimer m_screenJustRemoved{0};   // the window manager may still be moving the window
 };

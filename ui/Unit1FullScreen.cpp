@@ -4,6 +4,7 @@
 #include "Unit1.h"
 
 #include "normalsizekeeper.h"
+#include "screenchanges.h"
 #include "screenfit.h"
 #include "windowborder.h"
 #include "windowstaterequests.h"
@@ -23,6 +24,8 @@ int primaryScreenHeight()
     return screen ? qRound(screen->geometry().height() * screen->devicePixelRatio()) : 0;
 }
 
+constexpr int screenRemovalMilliseconds = 2000;
+
 constexpr Qt::WindowStates placedByWindowSystem = Qt::WindowFullScreen | Qt::WindowMaximized | Qt::WindowMinimized;
 
 } // namespace
@@ -36,9 +39,12 @@ void TForm1::setUpFullScreen()
         N1->setChecked(states.testFlag(Qt::WindowFullScreen));
         followCheckMark();
     });
-    // The window system has moved its windows off the screen by then.
-    connect(qGuiApp, &QGuiApplication::screenRemoved, this,
-            [this] { QTimer::singleShot(0, this, &TForm1::keepOnAScreen); });
+    // The window system moves its windows off the screen then, and the
+    // window manager may move the window again a moment later.
+    connect(new ScreenRemovals(this), &ScreenRemovals::screenRemoved, this, [this] {
+        m_screenJustRemoved.setRemainingTime(screenRemovalMilliseconds);
+        QTimer::singleShot(0, this, &TForm1::keepOnAScreen);
+    });
 }
 
 void TForm1::N1Click()
@@ -78,6 +84,7 @@ void TForm1::enterFullScreen()
     if (programSizesWindow())
         setGeometry(screen()->geometry());
     m_displayAwaitsSize = !programSizesWindow();
+    m_fullScreenScreen = screen();
     stateRequests->request(Qt::WindowFullScreen);
     placeDisplayForFullScreen();
 }
@@ -107,6 +114,14 @@ void TForm1::leaveFullScreen()
         setGeometry(normalPlaceOnCurrentScreen());
     m_displayAwaitsSize = !programSizesWindow();
     placeDisplayForBorderedWindow();
+    // A Wayland compositor puts the window back where it was before full
+    // screen, on no screen once that one has gone (GNOME); a window shown
+    // anew is placed on a screen that exists.
+    if (!programSizesWindow() && !m_fullScreenScreen) {
+        hide();
+        resize(sizeKeeper->size());
+        show();
+    }
 }
 
 void TForm1::placeDisplayForBorderedWindow()
@@ -143,7 +158,8 @@ QRect TForm1::normalPlaceOnCurrentScreen() const
     // unplugged), the nearest place on the screen the window is on.
     const QRect normal = m_normalGeometry.isValid() ? m_normalGeometry : QRect(pos(), sizeKeeper->size());
     const QRect outer = normal.marginsAdded(m_normalFrame);
-    return placedWithin(outer, screen()->availableGeometry()).marginsRemoved(m_normalFrame);
+    const QRect area = areaShowingMostOf(geometry(), usableScreenAreas(), screen()->availableGeometry());
+    return placedWithin(outer, area).marginsRemoved(m_normalFrame);
 }
 
 void TForm1::keepOnAScreen()
@@ -154,15 +170,18 @@ void TForm1::keepOnAScreen()
         return;
     const QMargins frame = currentFrame();
     const QRect outer = geometry().marginsAdded(frame);
-    if (isWhollyOnAScreen(outer))
+    const QList<QRect> areas = usableScreenAreas();
+    if (isWhollyInOneOf(outer, areas))
         return;
-    const QScreen *target = screenShowingMostOf(outer, screen());
-    setGeometry(placedWithin(outer, target->availableGeometry()).marginsRemoved(frame));
+    const QRect target = areaShowingMostOf(outer, areas, screen()->availableGeometry());
+    setGeometry(placedWithin(outer, target).marginsRemoved(frame));
 }
 
 void TForm1::moveEvent(QMoveEvent *event)
 {
     QWidget::moveEvent(event);
+    if (!m_screenJustRemoved.hasExpired())
+        keepOnAScreen();
     recordNormalPlace();
 }
 

@@ -1,0 +1,25 @@
+// SPDX-License-Identifier: MIT
+#include "screenchanges.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+
+class ScreenRemovals::NativeFilter
+{
+};
+
+ScreenRemovals::ScreenRemovals(QObject *parent)
+    : QObject(parent)
+{
+    connect(qGuiApp, &QGuiApplication::screenRemoved, this, &ScreenRemovals::screenRemoved);
+}
+
+ScreenRemovals::~ScreenRemovals() = default;
+
+QList<QRect> usableScreenAreas()
+{
+    QList<QRect> areas;
+    for (const QScreen *screen : QGuiApplication::screens())
+        areas.append(screen->availableGeometry());
+    return areas;
+}
