@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "screenchanges.h"
 
+#include "screenfit.h"
+
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -18,8 +20,5 @@ ScreenRemovals::~ScreenRemovals() = default;
 
 QList<QRect> usableScreenAreas()
 {
-    QList<QRect> areas;
-    for (const QScreen *screen : QGuiApplication::screens())
-        areas.append(screen->availableGeometry());
-    return areas;
+    return qtScreenAreas();
 }

@@ -7,7 +7,7 @@
 
 // Tells when a screen may have gone (a projector unplugged), as the window
 // system reports it; Qt on Windows follows only a change of the primary
-// screen's mode.
+// screen's mode, so there Windows' display change tells too.
 class ScreenRemovals : public QObject
 {
     Q_OBJECT

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "screenchanges.h"
 
+#include "screenfit.h"
+
 #include <QAbstractNativeEventFilter>
 #include <QGuiApplication>
 #include <QScreen>
@@ -32,6 +34,8 @@ ScreenRemovals::ScreenRemovals(QObject *parent)
     : QObject(parent)
     , m_filter(new NativeFilter(this))
 {
+    // Qt's own report stands where it comes (and on the tests' platform).
+    connect(qGuiApp, &QGuiApplication::screenRemoved, this, &ScreenRemovals::screenRemoved);
     qGuiApp->installNativeEventFilter(m_filter);
 }
 
@@ -59,6 +63,10 @@ BOOL CALLBACK addWorkArea(HMONITOR monitor, HDC, LPRECT, LPARAM areas)
 
 QList<QRect> usableScreenAreas()
 {
+    // The monitors are Windows' only where Qt's windows are (not on the
+    // offscreen platform of the tests).
+    if (QGuiApplication::platformName() != QLatin1String("windows"))
+        return qtScreenAreas();
     // In device pixels; Qt's coordinates divide them by the scale.
     QList<QRect> areas;
     EnumDisplayMonitors(nullptr, nullptr, addWorkArea, reinterpret_cast<LPARAM>(&areas));

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "screenfit.h"
 
+#include <QGuiApplication>
+#include <QScreen>
+
 #include <algorithm>
 
 namespace {
@@ -42,4 +45,12 @@ QRect areaShowingMostOf(const QRect &outer, const QList<QRect> &areas, const QRe
 bool isWhollyInOneOf(const QRect &outer, const QList<QRect> &areas)
 {
     return std::any_of(areas.begin(), areas.end(), [&outer](const QRect &area) { return area.contains(outer); });
+}
+
+QList<QRect> qtScreenAreas()
+{
+    QList<QRect> areas;
+    for (const QScreen *screen : QGuiApplication::screens())
+        areas.append(screen->availableGeometry());
+    return areas;
 }

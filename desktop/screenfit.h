@@ -14,3 +14,6 @@ QRect areaShowingMostOf(const QRect &outer, const QList<QRect> &areas, const QRe
 
 // Whether the rectangle lies wholly in one of the areas.
 bool isWhollyInOneOf(const QRect &outer, const QList<QRect> &areas);
+
+// The usable areas (without panels) of the screens Qt knows.
+QList<QRect> qtScreenAreas();
