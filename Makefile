@@ -37,12 +37,15 @@ test-orca: build
 
 # The window under the window managers of the common desktops (openbox,
 # xfwm4, mutter, KWin), each on Xvfb, and under a headless GNOME Shell on
-# Wayland; installs them first. DESKTOP_PRESSES sets how many times F4
-# goes in and out under each (default 6).
+# Wayland; then on a laptop's screen with a projector beside it, two
+# outputs of Xorg's dummy driver, under xfwm4, openbox and KWin. Installs
+# them first. DESKTOP_PRESSES sets how many times F4 goes in and out under
+# each (default 6).
 DESKTOP_PRESSES ?= 6
 .PHONY: test-desktops
 test-desktops: build
 	tests/tst_desktops.sh $(BUILD_DIR)/tambrisk $(DESKTOP_PRESSES)
+	tests/tst_projector.sh $(BUILD_DIR)/tambrisk
 
 # The Debian package, written into $(BUILD_DIR).
 .PHONY: package

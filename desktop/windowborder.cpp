@@ -9,10 +9,17 @@ namespace {
 
 bool onWayland()
 {
-    return QGuiApplication::platformName() == QLatin1String("wayland");
+    return isWaylandPlatform(QGuiApplication::platformName());
 }
 
 } // namespace
+
+bool isWaylandPlatform(QStringView platformName)
+{
+    // Qt's Wayland plug-ins differ only in how they draw: "wayland",
+    // "wayland-egl", "wayland-brcm" and the like.
+    return platformName.startsWith(u"wayland");
+}
 
 void changeWindowBorder(QWidget *window, Qt::WindowFlags flags)
 {

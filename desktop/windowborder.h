@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <QStringView>
 #include <Qt>
 
 class QWidget;
@@ -16,3 +17,6 @@ void changeWindowBorder(QWidget *window, Qt::WindowFlags flags);
 // leave Qt's client, as it drops or restores its own border at an unchanged
 // size, with a new buffer in which the widgets are never painted again.
 bool programSizesWindow();
+
+// Whether the Qt platform plug-in of that name talks to a Wayland compositor.
+bool isWaylandPlatform(QStringView platformName);

@@ -2,22 +2,26 @@
 # SPDX-License-Identifier: MIT
 # The window as users meet it under the window managers of the common
 # desktops (openbox, Xfce's xfwm4, GNOME's mutter, KDE's KWin), each on a
-# virtual X screen of 1280 x 1024: full screen and back with F4, the
-# caption's maximise, a resize from outside, and the boxes' owner. Then
-# a countdown, F4 and maximise under a headless GNOME Shell on Wayland, at
-# scale 1 and 2 ("gnome-wayland", "gnome-wayland-scale2"), its number held
-# against the build's tests/number_rendering.
+# virtual X screen of 1280 x 1024: full screen and back with F4 and the
+# display area's place after it, a held F4 and quick presses, full screen
+# entered and left by the window manager, the caption's maximise, a resize
+# from outside, and the boxes' owner. Then a countdown, F4 and maximise
+# under a headless GNOME Shell on Wayland, at scale 1 and 2
+# ("gnome-wayland", "gnome-wayland-scale2"), and through the plug-in named
+# "wayland-egl" ("gnome-wayland-egl"), its number held against the build's
+# tests/number_rendering.
 # Usage: tst_desktops.sh PROGRAM [PRESSES [WINDOW-MANAGER...]]
 set -uo pipefail
 program=$(realpath "$1")
 number_rendering=$(dirname "$program")/tests/number_rendering
 presses=${2:-6}
 window_managers=${*:3}
-window_managers=${window_managers:-openbox xfwm4 mutter kwin gnome-wayland gnome-wayland-scale2}
+window_managers=${window_managers:-openbox xfwm4 mutter kwin gnome-wayland gnome-wayland-scale2 gnome-wayland-egl}
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../scripts/lib.sh"
+source "$here/x11_windows.sh"
 # KWin draws no border without its style.
-tambrisk_install_packages xvfb xauth openbox xfwm4 mutter kwin-x11 kwin-style-breeze wmctrl dbus-x11 xdotool x11-utils \
+tambrisk_install_packages xvfb xauth openbox xfwm4 mutter kwin-x11 kwin-style-breeze wmctrl dbus-x11 xdotool x11-utils x11-apps \
     gnome-shell xwayland python3-gi gir1.2-glib-2.0 qt6-wayland
 tambrisk_start_virtual_screen 1280x1024
 
@@ -25,44 +29,8 @@ tambrisk_start_virtual_screen 1280x1024
 work=$(mktemp -d)
 tambrisk_on_exit "rm -rf '$work'"
 
-failures=0
-fail() {
-    echo "  FAIL: $*"
-    failures=$((failures + 1))
-}
-
-# Runs the test given as arguments every tenth of a second until it holds,
-# for at most SECONDS.
-wait_until() {
-    local seconds=$1 _
-    shift
-    for _ in $(seq $((seconds * 10))); do
-        "$@" && return 0
-        sleep 0.1
-    done
-    "$@"
-}
-
-net_state() { xprop -id "$1" _NET_WM_STATE 2>/dev/null; }
-# "X Y WIDTH HEIGHT" of the client area, on the root window.
-client_geometry() {
-    xwininfo -id "$1" 2>/dev/null | awk '
-        /Absolute upper-left X/ {x = $NF} /Absolute upper-left Y/ {y = $NF}
-        /Width:/ {w = $NF} /Height:/ {h = $NF} END {print x, y, w, h}'
-}
-# The border's LEFT, RIGHT, TOP or BOTTOM width.
-frame_extent() {
-    xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null |
-        awk -F'[=,]' -v side="$2" 'NF == 5 {found = $(side + 1) + 0} END {print found + 0}'
-}
-frame_top() { frame_extent "$1" 3; }
-
 is_full_screen() {
     [[ $(net_state "$1") == *_NET_WM_STATE_FULLSCREEN* && $(client_geometry "$1") == "0 0 1280 1024" ]]
-}
-# Bordered at the place and size it had before full screen.
-is_bordered_at() {
-    [[ $(net_state "$1") != *_NET_WM_STATE_FULLSCREEN* && $(client_geometry "$1") == "$2" && $(frame_top "$1") -gt 0 ]]
 }
 is_maximised() {
     local state width height
@@ -70,16 +38,6 @@ is_maximised() {
     read -r _ _ width height < <(client_geometry "$1")
     [[ $state == *MAXIMIZED_VERT* && $state == *MAXIMIZED_HORZ* && $width -gt 984 && $height -gt 690 && $(frame_top "$1") -gt 0 ]]
 }
-has_size() { [[ $(client_geometry "$1") == *" $2" ]]; }
-# A condition that holds, and still holds a moment later: window managers
-# that drop a request do so within that time.
-settles() {
-    local seconds=$1
-    shift
-    wait_until "$seconds" "$@" && sleep 0.5 && "$@"
-}
-
-box_named() { timeout 5 xdotool search --sync --onlyvisible --name "$1" 2>/dev/null | head -n 1; }
 transient_for() { xprop -id "$1" WM_TRANSIENT_FOR 2>/dev/null | awk '{print $NF}'; }
 check_owner() {
     local what=$1 box=$2 window=$3
@@ -105,6 +63,7 @@ check_full_screen() {
     echo "  full screen: $entered of $presses presses; bordered again: $left of $presses"
     ((entered == presses)) || fail "F4 gave full screen $entered of $presses times"
     ((left == presses)) || fail "F4 again gave the bordered window at $bordered $left of $presses times"
+    check_display_top "$window" "$2" "F4, F4"
 }
 
 check_maximise() {
@@ -117,10 +76,92 @@ check_maximise() {
     fi
     wmctrl -i -r "$window" -b remove,maximized_vert,maximized_horz
     settles 5 has_size "$window" "984 690" || fail "restore gave $(client_geometry "$window")"
-    # As a drag on the border would: the window goes back to its size.
+    check_resize_from_outside "$window"
+}
+
+# As a drag on the border would: the window takes the new size, then goes
+# back to its own. The window's configure events are watched, since the
+# new size lasts only a moment.
+check_resize_from_outside() {
+    local window=$1 events=$work/events spy
+    xev -id "$window" -event structure -event property >"$events" 2>&1 &
+    spy=$!
+    # The spy listens once it sees a property change.
+    local probe=0
+    until grep -q _TAMBRISK_PROBE "$events" || ((++probe > 50)); do
+        xprop -id "$window" -f _TAMBRISK_PROBE 8s -set _TAMBRISK_PROBE "$probe"
+        sleep 0.1
+    done
     xdotool windowsize "$window" 1100 800
-    sleep 1
-    settles 5 has_size "$window" "984 690" || fail "a resize from outside kept $(client_geometry "$window")"
+    if ! wait_until 5 grep -q 'width 1100, height 800' "$events"; then
+        fail "a resize from outside never reached the window"
+    elif settles 5 has_size "$window" "984 690"; then
+        echo "  a resize from outside to 1100 x 800 is undone"
+    else
+        fail "a resize from outside kept $(client_geometry "$window")"
+    fi
+    stop_process "$spy"
+}
+
+# Presses: one held F4, whose repeats the X server sends, and three F4
+# 1 ms apart, each ending in full screen; then one F4 still reaches the
+# window and brings it back bordered.
+check_key_bursts() {
+    local window=$1 bordered
+    bordered=$(client_geometry "$window")
+    xdotool keydown F4
+    sleep 1.3
+    xdotool keyup F4
+    expect_full_screen "$window" "a held F4"
+    xdotool key F4
+    expect_bordered "$window" "$bordered" "F4 after a held F4"
+    xdotool key --delay 1 F4 F4 F4
+    expect_full_screen "$window" "three F4 1 ms apart"
+    xdotool key F4
+    expect_bordered "$window" "$bordered" "F4 after three quick presses"
+}
+
+# Full screen entered and left by the window manager, not by F4: F4 then
+# goes the other way, and leaving gives back the border, the minimum size,
+# the place and the display area's place; a maximised window comes back
+# from full screen to its normal place.
+check_window_manager_full_screen() {
+    local window=$1 design_top=$2 bordered
+    bordered=$(client_geometry "$window")
+    wmctrl -i -r "$window" -b add,fullscreen
+    expect_full_screen "$window" "the window manager's full screen"
+    xdotool key F4
+    expect_bordered "$window" "$bordered" "F4 after the window manager's full screen"
+    xdotool key F4
+    expect_full_screen "$window" "F4"
+    wmctrl -i -r "$window" -b remove,fullscreen
+    expect_bordered "$window" "$bordered" "the window manager leaving full screen"
+    [[ $(xprop -id "$window" WM_NORMAL_HINTS) == *"minimum size: 984 by 690"* ]] ||
+        fail "no minimum size after the window manager left full screen"
+    check_display_top "$window" "$design_top" "the window manager leaving full screen"
+    xdotool key F4
+    expect_full_screen "$window" "F4 after the window manager left full screen"
+    xdotool key F4
+    expect_bordered "$window" "$bordered" "F4 again"
+    wmctrl -i -r "$window" -b add,maximized_vert,maximized_horz
+    settles 5 is_maximised "$window" || fail "maximise gave $(net_state "$window") at $(client_geometry "$window")"
+    xdotool key F4
+    expect_full_screen "$window" "F4 on the maximised window"
+    xdotool key F4
+    expect_bordered "$window" "$bordered" "F4 after maximise and F4"
+}
+
+expect_full_screen() {
+    settles 5 is_full_screen "$1" || fail "$2 gave $(net_state "$1") at $(client_geometry "$1")"
+}
+
+expect_bordered() {
+    local window=$1 bordered=$2 what=$3
+    if settles 5 is_bordered_at "$window" "$bordered"; then
+        echo "  $what: bordered at $bordered"
+    else
+        fail "$what gave $(net_state "$window") at $(client_geometry "$window"), not $bordered"
+    fi
 }
 
 # The about box; the input box from the options, and the error box for
@@ -152,27 +193,8 @@ check_boxes() {
     check_owner "error box" "$box" "$window"
 }
 
-# The root window names a window manager's own window, which still exists.
-window_manager_runs() {
-    local check
-    check=$(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | awk '/window id/ {print $NF}')
-    [[ -n $check ]] && xwininfo -id "$check" >/dev/null 2>&1
-}
-
-# Sets wm_pid.
-start_window_manager() {
-    local name=$1
-    shift
-    "$@" >>"$work/$name.log" 2>&1 &
-    wm_pid=$!
-    wait_until 30 window_manager_runs && return 0
-    kill "$wm_pid" 2>/dev/null
-    wait "$wm_pid" 2>/dev/null
-    return 1
-}
-
 run_under() {
-    local name=$1 wm_pid app_pid window
+    local name=$1 wm_pid app_pid window design_top
     shift
     echo "== $name"
     eval "$(dbus-launch --sh-syntax)"
@@ -185,22 +207,22 @@ run_under() {
         return
     fi
     sleep 1
-    QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=dummy "$program" >"$work/$name-app.log" 2>&1 &
-    app_pid=$!
-    window=$(timeout 20 xdotool search --sync --onlyvisible --pid "$app_pid" --name Harlune | head -n 1)
+    start_timer "$name"
     if [[ -z $window ]]; then
         fail "no window under $name"
     else
         timeout 5 xdotool windowactivate --sync "$window"
         sleep 0.5
-        check_full_screen "$window"
+        # The digits' top with the display area at its designed place.
+        design_top=$(digits_top "$window")
+        check_full_screen "$window" "$design_top"
+        check_key_bursts "$window"
+        check_window_manager_full_screen "$window" "$design_top"
         check_maximise "$window"
         check_boxes "$window"
     fi
-    kill "$app_pid" 2>/dev/null
-    wait "$app_pid" 2>/dev/null
-    kill "$wm_pid" 2>/dev/null
-    wait "$wm_pid" 2>/dev/null
+    stop_process "$app_pid"
+    stop_process "$wm_pid"
     kill "$DBUS_SESSION_BUS_PID" 2>/dev/null
     # The next window manager finds the root window free.
     wait_until 10 eval '! window_manager_runs'
@@ -210,12 +232,14 @@ run_under() {
 # monitor at SCALE times 1280 x 1024 device pixels; Qt picks Wayland by
 # itself there. The screenshots of a failed run are kept.
 run_under_gnome_wayland() {
-    local scale=$1 dir=$work/gnome-$1
-    echo "== GNOME Shell on Wayland at scale $scale"
+    local scale=$1 plugin=${2:-} dir=$work/gnome-$1${2:+-$2}
+    echo "== GNOME Shell on Wayland at scale $scale${plugin:+ through $plugin}"
     mkdir -p "$dir/runtime" "$dir/shots"
     chmod 700 "$dir/runtime"
     (
         unset DISPLAY QT_QPA_PLATFORM
+        # The plug-in named outright, as some users and setups do.
+        [[ -n $plugin ]] && export QT_QPA_PLATFORM=$plugin
         export XDG_RUNTIME_DIR=$dir/runtime XDG_SESSION_TYPE=wayland XDG_CURRENT_DESKTOP=GNOME
         export DBUS_SESSION_BUS_ADDRESS=unix:path=$dir/session DBUS_SYSTEM_BUS_ADDRESS=unix:path=$dir/system
         dbus-daemon --session --fork --address="$DBUS_SESSION_BUS_ADDRESS" --print-pid=1 >"$dir/session.pid"
@@ -256,6 +280,7 @@ for name in $window_managers; do
     kwin) run_under kwin kwin_x11 --replace ;;
     gnome-wayland) run_under_gnome_wayland 1 ;;
     gnome-wayland-scale2) run_under_gnome_wayland 2 ;;
+    gnome-wayland-egl) run_under_gnome_wayland 1 wayland-egl ;;
     *) fail "no such window manager: $name" ;;
     esac
 done

@@ -8,6 +8,7 @@
 #include "normalsizekeeper.h"
 #include "offscreenscreens.h"
 #include "displaylabel.h"
+#include "projectorscreen.h"
 
 #include <QAction>
 #include <QPushButton>
@@ -58,6 +59,14 @@ private slots:
     void optionsPanelFollowsTheWidth();
     void maximiseKeepsBorderAndCheckMark();
     void resizeFromOutsideIsUndone();
+    void heldKeyTogglesOnce();
+    void windowSystemChangesFullScreen_data();
+    void windowSystemChangesFullScreen();
+    void unpluggedScreen_data();
+    void unpluggedScreen();
+
+private:
+    void pressF4AndSettle();
 };
 
 void TestFullScreen::init()
@@ -90,8 +99,9 @@ void TestFullScreen::enterAndLeave()
     QVERIFY(QTest::qWaitForWindowActive(form.get()));
     QTest::keyClick(form.get(), Qt::Key_F4);
 
+    // Once the window system has answered the first press.
+    QTRY_VERIFY(!form->isFullScreen());
     QVERIFY(!form->N1->isChecked());
-    QVERIFY(!form->isFullScreen());
     QCOMPARE(form->windowFlags(), TForm1::borderedWindowFlags);
     QCOMPARE(form->geometry(), bordered);
     QCOMPARE(form->minimumSize(), TForm1::designSize);
@@ -150,7 +160,7 @@ void TestFullScreen::optionsPanelFollowsTheWidth()
     QVERIFY(QTest::qWaitForWindowActive(form.get()));
     QTest::keyClick(form.get(), Qt::Key_F4);
 
-    QCOMPARE(form->isFullScreen(), !openedInFullScreen);
+    QTRY_COMPARE(form->isFullScreen(), !openedInFullScreen);
     QVERIFY(form->pnl2->isVisible());
     QCOMPARE(form->pnl2->x(), form->outerSize().width() / 2 - 329 / 2);
     QCOMPARE(form->pnl2->y(), 177);
@@ -194,6 +204,105 @@ void TestFullScreen::resizeFromOutsideIsUndone()
     QTRY_COMPARE(form->size(), QSize(1100, 800));
     QTRY_COMPARE(form->geometry(), bordered);
     QCOMPARE(form->pnl1->geometry(), QRect(8, 109, 969, 474));
+}
+
+void TestFullScreen::pressF4AndSettle()
+{
+    const bool wasFullScreen = form->isFullScreen();
+    form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    QTest::keyClick(form.get(), Qt::Key_F4);
+    QTRY_COMPARE(form->isFullScreen(), !wasFullScreen);
+    QTRY_COMPARE(form->N1->isChecked(), !wasFullScreen);
+}
+
+// As the window system delivers a held key: one press, then repeats.
+void TestFullScreen::heldKeyTogglesOnce()
+{
+    QWindow *window = form->windowHandle();
+    QTest::simulateEvent(window, true, Qt::Key_F4, Qt::NoModifier, QString(), false);
+    for (int repeat = 0; repeat < 5; ++repeat)
+        QTest::simulateEvent(window, true, Qt::Key_F4, Qt::NoModifier, QString(), true);
+    QTest::simulateEvent(window, false, Qt::Key_F4, Qt::NoModifier, QString(), false);
+
+    QTRY_VERIFY(form->isFullScreen());
+    QTest::qWait(100);
+    QVERIFY(form->isFullScreen());
+    QVERIFY(form->N1->isChecked());
+    QVERIFY(form->windowFlags() & Qt::FramelessWindowHint);
+}
+
+void TestFullScreen::windowSystemChangesFullScreen_data()
+{
+    QTest::addColumn<bool>("toFullScreen");
+    QTest::newRow("the window manager enters full screen") << true;
+    QTest::newRow("the window manager leaves full screen") << false;
+}
+
+// A window manager's own key or menu: the check mark, the border, the
+// minimum size and the display area follow, and F4 goes on from there.
+void TestFullScreen::windowSystemChangesFullScreen()
+{
+    QFETCH(bool, toFullScreen);
+    const QRect bordered = form->geometry();
+    if (!toFullScreen)
+        pressF4AndSettle();
+
+    form->windowHandle()->setWindowStates(toFullScreen ? Qt::WindowFullScreen : Qt::WindowNoState);
+
+    QTRY_COMPARE(form->N1->isChecked(), toFullScreen);
+    QCOMPARE(form->isFullScreen(), toFullScreen);
+    if (toFullScreen) {
+        QVERIFY(form->windowFlags() & Qt::FramelessWindowHint);
+        QCOMPARE(form->minimumSize(), QSize(0, 0));
+        QTRY_COMPARE(form->geometry(), QGuiApplication::primaryScreen()->geometry());
+        QCOMPARE(form->pnl1->y(), expectedFullScreenTop(testScreenSize().height()));
+    } else {
+        QCOMPARE(form->windowFlags(), TForm1::borderedWindowFlags);
+        QCOMPARE(form->minimumSize(), TForm1::designSize);
+        QTRY_COMPARE(form->geometry(), bordered);
+        QCOMPARE(form->pnl1->y(), form->outerSize().height() / 2 - form->pnl1->height() / 2);
+    }
+
+    pressF4AndSettle();
+    QCOMPARE(form->isFullScreen(), !toFullScreen);
+}
+
+void TestFullScreen::unpluggedScreen_data()
+{
+    QTest::addColumn<bool>("inFullScreen");
+    QTest::newRow("unplugged in full screen, then F4") << true;
+    QTest::newRow("unplugged while bordered") << false;
+}
+
+// The window on a projector beside the first screen, and the projector
+// unplugged: the bordered window lands wholly on the screen that is left,
+// as near its place as it fits.
+void TestFullScreen::unpluggedScreen()
+{
+    QFETCH(bool, inFullScreen);
+    const QRect laptop = QGuiApplication::primaryScreen()->geometry();
+    QScreen *projector = ProjectorScreen::plugIn(QRect(laptop.right() + 1, 0, 1024, 768));
+    // Dragged onto the projector; in full screen there, the window manager
+    // fits the window to the laptop's screen once the projector is gone.
+    form->move(projector->geometry().topLeft() + QPoint(20, 30));
+    QTRY_VERIFY(projector->geometry().contains(form->frameGeometry()));
+    if (inFullScreen)
+        pressF4AndSettle();
+
+    ProjectorScreen::unplug(projector);
+    if (inFullScreen) {
+        form->windowHandle()->setGeometry(laptop);
+        pressF4AndSettle();
+    }
+
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    QTRY_VERIFY(available.contains(form->frameGeometry()));
+    // As near the old place as fits: against the right edge, at its height.
+    QCOMPARE(form->frameGeometry().right(), available.right());
+    QCOMPARE(form->frameGeometry().y(), 30);
+    QCOMPARE(form->size(), TForm1::designSize);
+    QCOMPARE(form->windowFlags(), TForm1::borderedWindowFlags);
 }
 
 namespace {

@@ -33,6 +33,7 @@ TForm1::TForm1(QWidget *parent)
     createOptionsPanel();
     createActions();
     createMenu();
+    setUpFullScreen();
     FormCreate();
 }
 
@@ -56,8 +57,8 @@ QSize TForm1::outerSize() const
 {
     // The window knows its current frame; the widget's cache may still hold
     // the one from before the border changed.
-    if (const QWindow *window = windowHandle())
-        return window->frameGeometry().size();
+    if (windowHandle())
+        return size().grownBy(currentFrame());
     return frameGeometry().size();
 }
 
@@ -195,6 +196,10 @@ void TForm1::changeEvent(QEvent *event)
 {
     if (event->type() == QEvent::LocaleChange)
         m_timeFormat = regionalTimeFormat();
+    // The window manager frames a new window without a move: by the time
+    // the window is active, its frame is known.
+    if (event->type() == QEvent::ActivationChange)
+        recordNormalPlace();
     QWidget::changeEvent(event);
 }
 

@@ -5,6 +5,10 @@
 #include "countdown.h"
 #include "displayarea.h"
 
+#include <QDeadlineTimer>
+#include <QMargins>
+#include <QPointer>
+#include <QScreen>
 #include <QWidget>
 
 class AccessibleAlert;
@@ -20,6 +24,7 @@ class QPushButton;
 class QRadioButton;
 class QTimer;
 class ScreenSaverInhibitor;
+class WindowStateRequests;
 
 // The timer's one window. It owns every control, and the controls hold the
 // countdown's state: the remaining count and the chosen duration on lbl1,
@@ -119,6 +124,7 @@ protected:
     void changeEvent(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void showEvent(QShowEvent *event) override;
@@ -130,19 +136,30 @@ private:
     void createHiddenControls();
     void createOptionsPanel();
     void placeOptionsPanel();
+    void setUpFullScreen();
+    bool isLaidOutForFullScreen() const;
+    void followCheckMark();
     void enterFullScreen();
     void leaveFullScreen();
     void placeDisplayForFullScreen();
     void placeDisplayForBorderedWindow();
+    void recordNormalPlace();
+    QMargins currentFrame() const;
+    QRect normalPlaceOnCurrentScreen() const;
+    void keepOnAScreen();
     void createActions();
     void createMenu();
     void centreOnPrimaryScreen();
     void hideOptionsPanel();
 
     NormalSizeKeeper *sizeKeeper = nullptr;
+    WindowStateRequests *stateRequests = nullptr;
     TimeFormat m_timeFormat;
     bool m_centred = false;
     bool m_iconSet = false;
     bool m_displayAwaitsSize = false;   // F4 changed the state, the size is still to come
-    QRect m_normalGeometry;   // the bordered window's, kept while in full screen
+    QRect m_normalGeometry;   // the bordered window's last place in the normal state
+    QMargins m_normalFrame;   // and the frame the window manager gave it
+    QPointer<QScreen> m_fullScreenScreen;   // the screen full screen was entered on
+    QDeadlineTimer m_screenJustRemoved{0};   // the window manager may still be moving the window
 };

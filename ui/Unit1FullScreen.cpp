@@ -4,11 +4,16 @@
 #include "Unit1.h"
 
 #include "normalsizekeeper.h"
+#include "screenchanges.h"
+#include "screenfit.h"
 #include "windowborder.h"
+#include "windowstaterequests.h"
 
 #include <QAction>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTimer>
+#include <QWindow>
 
 namespace {
 
@@ -19,18 +24,51 @@ int primaryScreenHeight()
     return screen ? qRound(screen->geometry().height() * screen->devicePixelRatio()) : 0;
 }
 
+constexpr int screenRemovalMilliseconds = 2000;
+
+constexpr Qt::WindowStates placedByWindowSystem = Qt::WindowFullScreen | Qt::WindowMaximized | Qt::WindowMinimized;
+
 } // namespace
+
+void TForm1::setUpFullScreen()
+{
+    stateRequests = new WindowStateRequests(this);
+    // Presses that came while the window system was still answering.
+    connect(stateRequests, &WindowStateRequests::settled, this, &TForm1::followCheckMark);
+    connect(stateRequests, &WindowStateRequests::changedUnasked, this, [this](Qt::WindowStates states) {
+        N1->setChecked(states.testFlag(Qt::WindowFullScreen));
+        followCheckMark();
+    });
+    // The window system moves its windows off the screen then, and the
+    // window manager may move the window again a moment later.
+    connect(new ScreenRemovals(this), &ScreenRemovals::screenRemoved, this, [this] {
+        m_screenJustRemoved.setRemainingTime(screenRemovalMilliseconds);
+        QTimer::singleShot(0, this, &TForm1::keepOnAScreen);
+    });
+}
 
 void TForm1::N1Click()
 {
-    // Triggering has toggled the check mark already; the steps below set it
-    // once the change is done.
-    const bool leaving = !N1->isChecked();
-    N1->setChecked(leaving);
-    if (leaving)
-        leaveFullScreen();
-    else
+    // Triggering has toggled the check mark: it holds the mode the last
+    // press asked for, and the window follows as soon as the window system
+    // has answered the press before.
+    if (!stateRequests->isOutstanding())
+        followCheckMark();
+}
+
+bool TForm1::isLaidOutForFullScreen() const
+{
+    return windowFlags().testFlag(Qt::FramelessWindowHint);
+}
+
+void TForm1::followCheckMark()
+{
+    if (N1->isChecked() == isLaidOutForFullScreen())
+        return;
+    if (N1->isChecked())
         enterFullScreen();
+    else
+        leaveFullScreen();
     // A panel placed for the old width could lie partly outside the new one.
     if (pnl2->isVisible())
         placeOptionsPanel();
@@ -38,7 +76,7 @@ void TForm1::N1Click()
 
 void TForm1::enterFullScreen()
 {
-    m_normalGeometry = QRect(normalGeometry().topLeft(), sizeKeeper->size());
+    recordNormalPlace();
     changeWindowBorder(this, Qt::Window | Qt::FramelessWindowHint);
     setMinimumSize(0, 0);
     // The size is set before the state, so that the anchored controls
@@ -46,9 +84,9 @@ void TForm1::enterFullScreen()
     if (programSizesWindow())
         setGeometry(screen()->geometry());
     m_displayAwaitsSize = !programSizesWindow();
-    setWindowState(Qt::WindowFullScreen);
+    m_fullScreenScreen = screen();
+    stateRequests->request(Qt::WindowFullScreen);
     placeDisplayForFullScreen();
-    N1->setChecked(true);
 }
 
 void TForm1::placeDisplayForFullScreen()
@@ -70,13 +108,20 @@ void TForm1::placeDisplayForFullScreen()
 void TForm1::leaveFullScreen()
 {
     changeWindowBorder(this, borderedWindowFlags);
-    setWindowState(Qt::WindowNoState);
+    stateRequests->request(Qt::WindowNoState);
     setMinimumSize(sizeKeeper->size());
     if (programSizesWindow())
-        setGeometry(m_normalGeometry);
+        setGeometry(normalPlaceOnCurrentScreen());
     m_displayAwaitsSize = !programSizesWindow();
     placeDisplayForBorderedWindow();
-    N1->setChecked(false);
+    // A Wayland compositor puts the window back where it was before full
+    // screen, on no screen once that one has gone (GNOME); a window shown
+    // anew is placed on a screen that exists.
+    if (!programSizesWindow() && !m_fullScreenScreen) {
+        hide();
+        resize(sizeKeeper->size());
+        show();
+    }
 }
 
 void TForm1::placeDisplayForBorderedWindow()
@@ -84,15 +129,72 @@ void TForm1::placeDisplayForBorderedWindow()
     pnl1->move(pnl1->x(), outerSize().height() / 2 - pnl1->height() / 2);
 }
 
+void TForm1::recordNormalPlace()
+{
+    // Only the bordered window at its own size, in the normal state and not
+    // on its way to another, stands where it is to come back to.
+    if (!isVisible() || isLaidOutForFullScreen() || (windowState() & placedByWindowSystem)
+        || size() != sizeKeeper->size() || stateRequests->isOutstanding())
+        return;
+    m_normalGeometry = geometry();
+    if (const QWindow *window = windowHandle(); window && !window->frameMargins().isNull())
+        m_normalFrame = window->frameMargins();
+}
+
+QMargins TForm1::currentFrame() const
+{
+    // Right after the border comes back the window manager may not have
+    // framed the window yet: the frame it had before stands in.
+    const QWindow *window = windowHandle();
+    const QMargins frame = window ? window->frameMargins() : QMargins();
+    if (frame.isNull() && !isLaidOutForFullScreen())
+        return m_normalFrame;
+    return frame;
+}
+
+QRect TForm1::normalPlaceOnCurrentScreen() const
+{
+    // Where the last normal place lies on no screen now (the screen was
+    // unplugged), the nearest place on the screen the window is on.
+    const QRect normal = m_normalGeometry.isValid() ? m_normalGeometry : QRect(pos(), sizeKeeper->size());
+    const QRect outer = normal.marginsAdded(m_normalFrame);
+    const QRect area = areaShowingMostOf(geometry(), usableScreenAreas(), screen()->availableGeometry());
+    return placedWithin(outer, area).marginsRemoved(m_normalFrame);
+}
+
+void TForm1::keepOnAScreen()
+{
+    // The window manager keeps a full-screen or maximised window on a
+    // screen, and leaving full screen places the window anew.
+    if (!programSizesWindow() || !isVisible() || isLaidOutForFullScreen() || (windowState() & placedByWindowSystem))
+        return;
+    const QMargins frame = currentFrame();
+    const QRect outer = geometry().marginsAdded(frame);
+    const QList<QRect> areas = usableScreenAreas();
+    if (isWhollyInOneOf(outer, areas))
+        return;
+    const QRect target = areaShowingMostOf(outer, areas, screen()->availableGeometry());
+    setGeometry(placedWithin(outer, target).marginsRemoved(frame));
+}
+
+void TForm1::moveEvent(QMoveEvent *event)
+{
+    QWidget::moveEvent(event);
+    if (!m_screenJustRemoved.hasExpired())
+        keepOnAScreen();
+    recordNormalPlace();
+}
+
 void TForm1::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
+    recordNormalPlace();
     // Where the size comes from the compositor after the change, the
     // display area is placed again once it has come.
     if (!m_displayAwaitsSize)
         return;
     m_displayAwaitsSize = false;
-    if (N1->isChecked())
+    if (isLaidOutForFullScreen())
         placeDisplayForFullScreen();
     else
         placeDisplayForBorderedWindow();

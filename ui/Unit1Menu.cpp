@@ -41,6 +41,9 @@ void TForm1::createActions()
     N2 = makeSeparator(this, QStringLiteral("N2"));
     N1 = makeAction(this, QStringLiteral("N1"), QStringLiteral("全屏幕"), &TForm1::N1Click, Qt::Key_F4);
     N1->setCheckable(true);
+    // A held F4 toggles once: each repeat would ask the window manager
+    // again before it has answered.
+    N1->setAutoRepeat(false);
     N6 = makeAction(this, QStringLiteral("N6"), QStringLiteral("关于本程序"), &TForm1::N6Click, Qt::Key_F5);
     N7 = makeSeparator(this, QStringLiteral("N7"));
     N8 = makeAction(this, QStringLiteral("N8"), QStringLiteral("退出程序"), &TForm1::N8Click);
