@@ -1,7 +1,8 @@
 # SPDX-License-Identifier: MIT
 # What the scripts and shell tests share: installing packages, the number
 # of build jobs, a virtual X screen, the session and accessibility buses,
-# the Wine environment and clean-up on exit. Source it; it sets no shell options of its own.
+# a headless GNOME Shell, the Wine environment and clean-up on exit.
+# Source it; it sets no shell options of its own.
 
 # The checkout this library belongs to.
 tambrisk_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -94,4 +95,40 @@ tambrisk_wine_env() {
     export WINEDEBUG=${WINEDEBUG:--all}
     export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
     tambrisk_on_exit "WINEPREFIX='$1' wineserver -k 2>/dev/null"
+}
+
+# A headless GNOME Shell as on a Wayland session, in the folder DIR, on
+# buses of its own (it ends at once without a system bus), serving the
+# Wayland display NAME with one virtual monitor per further argument
+# (WIDTHxHEIGHT). Exports the session's variables, so call it in a
+# subshell; tambrisk_stop_gnome_shell DIR ends what it started.
+tambrisk_start_gnome_shell() {
+    local dir=$1 name=$2 monitor monitors=() _
+    shift 2
+    for monitor in "$@"; do
+        monitors+=(--virtual-monitor "$monitor")
+    done
+    mkdir -p "$dir/runtime"
+    chmod 700 "$dir/runtime"
+    unset DISPLAY QT_QPA_PLATFORM
+    export XDG_RUNTIME_DIR=$dir/runtime XDG_SESSION_TYPE=wayland XDG_CURRENT_DESKTOP=GNOME
+    export DBUS_SESSION_BUS_ADDRESS=unix:path=$dir/session DBUS_SYSTEM_BUS_ADDRESS=unix:path=$dir/system
+    dbus-daemon --session --fork --address="$DBUS_SESSION_BUS_ADDRESS" --print-pid=1 >"$dir/buses.pid"
+    dbus-daemon --session --fork --address="$DBUS_SYSTEM_BUS_ADDRESS" --print-pid=1 >>"$dir/buses.pid"
+    gnome-shell --headless --wayland --wayland-display "$name" "${monitors[@]}" >"$dir/shell.log" 2>&1 &
+    echo $! >"$dir/shell.pid"
+    for _ in $(seq 600); do
+        [[ -S $dir/runtime/$name ]] && return 0
+        sleep 0.1
+    done
+    echo "  FAIL: GNOME Shell made no Wayland display"
+    cat "$dir/shell.log"
+    return 1
+}
+tambrisk_stop_gnome_shell() {
+    local shell_pid
+    shell_pid=$(cat "$1/shell.pid")
+    kill "$shell_pid" 2>/dev/null
+    wait "$shell_pid" 2>/dev/null
+    kill $(cat "$1/buses.pid") 2>/dev/null
 }

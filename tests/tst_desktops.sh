@@ -234,36 +234,23 @@ run_under() {
 run_under_gnome_wayland() {
     local scale=$1 plugin=${2:-} dir=$work/gnome-$1${2:+-$2}
     echo "== GNOME Shell on Wayland at scale $scale${plugin:+ through $plugin}"
-    mkdir -p "$dir/runtime" "$dir/shots"
-    chmod 700 "$dir/runtime"
+    mkdir -p "$dir/shots"
     (
-        unset DISPLAY QT_QPA_PLATFORM
-        # The plug-in named outright, as some users and setups do.
-        [[ -n $plugin ]] && export QT_QPA_PLATFORM=$plugin
-        export XDG_RUNTIME_DIR=$dir/runtime XDG_SESSION_TYPE=wayland XDG_CURRENT_DESKTOP=GNOME
-        export DBUS_SESSION_BUS_ADDRESS=unix:path=$dir/session DBUS_SYSTEM_BUS_ADDRESS=unix:path=$dir/system
-        dbus-daemon --session --fork --address="$DBUS_SESSION_BUS_ADDRESS" --print-pid=1 >"$dir/session.pid"
-        # The shell ends at once without a system bus.
-        dbus-daemon --session --fork --address="$DBUS_SYSTEM_BUS_ADDRESS" --print-pid=1 >"$dir/system.pid"
-        gnome-shell --headless --wayland --wayland-display tambrisk-wayland \
-            --virtual-monitor "$((1280 * scale))x$((1024 * scale))" >"$dir/shell.log" 2>&1 &
-        local shell_pid=$! status=1
-        if ! wait_until 60 test -S "$dir/runtime/tambrisk-wayland"; then
-            echo "  FAIL: GNOME Shell made no Wayland display"
-            cat "$dir/shell.log"
+        local status=1
+        if ! tambrisk_start_gnome_shell "$dir" tambrisk-wayland "$((1280 * scale))x$((1024 * scale))"; then
+            status=1
         elif ((scale != 1)) && ! timeout 60 /usr/bin/python3 "$here/gnome_wayland_client.py" --scale "$scale"; then
             echo "  FAIL: GNOME Shell took no scale $scale"
         else
+            # The plug-in named outright, as some users and setups do.
+            [[ -n $plugin ]] && export QT_QPA_PLATFORM=$plugin
             WAYLAND_DISPLAY=tambrisk-wayland SDL_AUDIODRIVER=dummy "$program" >"$dir/app.log" 2>&1 &
             local app_pid=$!
             timeout 300 /usr/bin/python3 "$here/gnome_wayland_client.py" "$presses" "$dir/shots" "$number_rendering"
             status=$?
-            kill "$app_pid" 2>/dev/null
-            wait "$app_pid" 2>/dev/null
+            stop_process "$app_pid"
         fi
-        kill "$shell_pid" 2>/dev/null
-        wait "$shell_pid" 2>/dev/null
-        kill "$(cat "$dir/session.pid")" "$(cat "$dir/system.pid")" 2>/dev/null
+        tambrisk_stop_gnome_shell "$dir"
         exit "$status"
     ) && return
     failures=$((failures + 1))

@@ -209,34 +209,20 @@ run_under() {
     wait_until 10 eval '! window_manager_runs'
 }
 
-# GNOME Shell with a monitor for the laptop and one for the projector, on
-# buses of its own (it ends at once without a system bus).
+# GNOME Shell with a monitor for the laptop and one for the projector.
 run_under_gnome_wayland() {
     local dir=$work/gnome
     echo "== GNOME Shell on Wayland on a laptop's screen and a projector"
-    mkdir -p "$dir/runtime"
-    chmod 700 "$dir/runtime"
     (
-        unset DISPLAY QT_QPA_PLATFORM
-        export XDG_RUNTIME_DIR=$dir/runtime XDG_SESSION_TYPE=wayland XDG_CURRENT_DESKTOP=GNOME
-        export DBUS_SESSION_BUS_ADDRESS=unix:path=$dir/session DBUS_SYSTEM_BUS_ADDRESS=unix:path=$dir/system
-        dbus-daemon --session --fork --address="$DBUS_SESSION_BUS_ADDRESS" --print-pid=1 >"$dir/buses.pid"
-        dbus-daemon --session --fork --address="$DBUS_SYSTEM_BUS_ADDRESS" --print-pid=1 >>"$dir/buses.pid"
-        gnome-shell --headless --wayland --wayland-display tambrisk-projector \
-            --virtual-monitor 1920x1080 --virtual-monitor 1024x768 >"$dir/shell.log" 2>&1 &
-        local shell_pid=$! status=1
-        if wait_until 60 test -S "$dir/runtime/tambrisk-projector"; then
+        local status=1
+        if tambrisk_start_gnome_shell "$dir" tambrisk-projector 1920x1080 1024x768; then
             WAYLAND_DISPLAY=tambrisk-projector SDL_AUDIODRIVER=dummy "$program" >"$dir/app.log" 2>&1 &
             local app_pid=$!
             timeout 300 /usr/bin/python3 "$here/gnome_projector_client.py"
             status=$?
             stop_process "$app_pid"
-        else
-            echo "  FAIL: GNOME Shell made no Wayland display"
-            cat "$dir/shell.log"
         fi
-        stop_process "$shell_pid"
-        kill $(cat "$dir/buses.pid") 2>/dev/null
+        tambrisk_stop_gnome_shell "$dir"
         exit "$status"
     ) || failures=$((failures + 1))
 }
