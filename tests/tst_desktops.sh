@@ -193,39 +193,17 @@ check_boxes() {
     check_owner "error box" "$box" "$window"
 }
 
+check_window() {
+    check_full_screen "$1" "$2"
+    check_key_bursts "$1"
+    check_window_manager_full_screen "$1" "$2"
+    check_maximise "$1"
+    check_boxes "$1"
+}
+
 run_under() {
-    local name=$1 wm_pid app_pid window design_top
-    shift
-    echo "== $name"
-    eval "$(dbus-launch --sh-syntax)"
-    # On a busy machine a window manager now and then fails to reach the
-    # screen: it gets a second go.
-    if ! start_window_manager "$name" "$@" && ! start_window_manager "$name" "$@"; then
-        fail "$name did not start"
-        cat "$work/$name.log"
-        kill "$DBUS_SESSION_BUS_PID" 2>/dev/null
-        return
-    fi
-    sleep 1
-    start_timer "$name"
-    if [[ -z $window ]]; then
-        fail "no window under $name"
-    else
-        timeout 5 xdotool windowactivate --sync "$window"
-        sleep 0.5
-        # The digits' top with the display area at its designed place.
-        design_top=$(digits_top "$window")
-        check_full_screen "$window" "$design_top"
-        check_key_bursts "$window"
-        check_window_manager_full_screen "$window" "$design_top"
-        check_maximise "$window"
-        check_boxes "$window"
-    fi
-    stop_process "$app_pid"
-    stop_process "$wm_pid"
-    kill "$DBUS_SESSION_BUS_PID" 2>/dev/null
-    # The next window manager finds the root window free.
-    wait_until 10 eval '! window_manager_runs'
+    echo "== $1"
+    run_timer_under check_window "$@"
 }
 
 # GNOME Shell as on a Wayland session, with buses of its own, its one

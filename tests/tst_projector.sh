@@ -180,33 +180,16 @@ check_unplugged_while_bordered() {
     expect "F4 again" is_bordered_on "$window" "$laptop"
 }
 
+check_window() {
+    check_projector "$2"
+    check_unplugged_in_full_screen
+    check_unplugged_while_bordered
+}
+
 run_under() {
-    local name=$1 wm_pid app_pid window design_top
-    shift
-    echo "== $name on a laptop's screen and a projector"
+    echo "== $1 on a laptop's screen and a projector"
     plug_in_projector
-    eval "$(dbus-launch --sh-syntax)"
-    if ! start_window_manager "$name" "$@" && ! start_window_manager "$name" "$@"; then
-        fail "$name did not start"
-        cat "$work/$name.log"
-    else
-        sleep 1
-        start_timer "$name"
-        if [[ -z $window ]]; then
-            fail "no window under $name"
-        else
-            timeout 5 xdotool windowactivate --sync "$window"
-            sleep 0.5
-            design_top=$(digits_top "$window")
-            check_projector "$design_top"
-            check_unplugged_in_full_screen
-            check_unplugged_while_bordered
-        fi
-        stop_process "$app_pid"
-        stop_process "$wm_pid"
-    fi
-    kill "$DBUS_SESSION_BUS_PID" 2>/dev/null
-    wait_until 10 eval '! window_manager_runs'
+    run_timer_under check_window "$@"
 }
 
 # GNOME Shell with a monitor for the laptop and one for the projector.

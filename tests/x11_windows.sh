@@ -138,3 +138,34 @@ check_display_top() {
         fail "$what: the display area at $((found - design_top + 109)), not $expected"
     fi
 }
+
+# The timer under the window manager NAME, which the command after it
+# starts, on a session bus of its own; once its window is active, CHECKS
+# is called with the window and the digits' top at the display area's
+# designed place.
+run_timer_under() {
+    local checks=$1 name=$2 wm_pid app_pid window
+    shift 2
+    eval "$(dbus-launch --sh-syntax)"
+    # On a busy machine a window manager now and then fails to reach the
+    # screen: it gets a second go.
+    if ! start_window_manager "$name" "$@" && ! start_window_manager "$name" "$@"; then
+        fail "$name did not start"
+        cat "$work/$name.log"
+    else
+        sleep 1
+        start_timer "$name"
+        if [[ -z $window ]]; then
+            fail "no window under $name"
+        else
+            timeout 5 xdotool windowactivate --sync "$window"
+            sleep 0.5
+            "$checks" "$window" "$(digits_top "$window")"
+        fi
+        stop_process "$app_pid"
+        stop_process "$wm_pid"
+    fi
+    kill "$DBUS_SESSION_BUS_PID" 2>/dev/null
+    # The next window manager finds the root window free.
+    wait_until 10 eval '! window_manager_runs'
+}
