@@ -130,7 +130,7 @@ void TestGlyphImages::keepsOnlyShownAndNext()
     const QSize size = fixture.deviceSize(1);
     const auto frame = [&](GlyphImages &images, const QString &shown) {
         drawFrame(images, fixture.text(shown, yellow, 1),
-                  fixture.text(QString::number(shown.toInt() - 1), yellow, 1), size);
+                  fixture.text(QString::number(shown.toLongLong() - 1), yellow, 1), size);
     };
 
     // A window that only shows its first text, repainted, renders nothing

@@ -132,8 +132,9 @@ void TestSoak::wholeDay()
         QCOMPARE(form->mp1->fileName(), cues->filePath(cuesPlayed.last()));
         if (!cuesPresent)
             failedCues.unite(QSet<QString>(cuesPlayed.begin(), cuesPlayed.end()));
-        // One box for each cue that failed, however often it failed.
-        QCOMPARE(visibleMessageBoxes().size(), failedCues.size());
+        // One box for each cue that failed, however often it failed; a
+        // slow decoder's failure comes a moment after its Tick.
+        QTRY_COMPARE(visibleMessageBoxes().size(), failedCues.size());
 
         // Deferred deletes and paints only happen in the event loop: at every
         // Tick of the warm-up, as in the program, so that each digit has been
