@@ -26,7 +26,7 @@ void switchTimerOff(CountdownWindow &window)
 
 namespace Countdown {
 
-void start(CountdownWindow &window)
+QString start(CountdownWindow &window)
 {
     const QString duration = window.chosenDuration();
     // Only the options panel writes the duration, always from an integer.
@@ -35,9 +35,10 @@ void start(CountdownWindow &window)
 
     if (window.remainingCount() < 0) {
         window.invokeOptions();
-        return;
+        return {};
     }
     switchTimerOn(window);
+    return CueRule::cueForTick(window.remainingCount(), window.soundMode());
 }
 
 void stop(CountdownWindow &window)

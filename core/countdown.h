@@ -52,8 +52,10 @@ struct TickOutcome
 };
 
 // Reloads the chosen duration and runs the timer; asks for the options when
-// nothing is prepared. A timer that runs already keeps its rhythm.
-void start(CountdownWindow &window);
+// nothing is prepared. A timer that runs already keeps its rhythm. Returns
+// the cue the first Tick will play, so the window can ready the sound
+// device; empty when that Tick is silent or the timer did not start.
+QString start(CountdownWindow &window);
 
 void stop(CountdownWindow &window);
 

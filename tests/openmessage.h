@@ -19,7 +19,8 @@ inline QString openFailure(CuePlayer &player)
     } catch (const AppError &error) {
         return error.message();
     }
-    QTest::qWaitFor([&player] { return !player.isOpening(); });
+    if (!QTest::qWaitFor([&player] { return !player.isOpening(); }))
+        return QStringLiteral("still opening");
     return failedLate.isEmpty() ? QString() : failedLate.first().first().toString();
 }
 

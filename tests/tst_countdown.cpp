@@ -87,6 +87,8 @@ private slots:
     void cuesBelowZero();
     void tickOutcome_data();
     void tickOutcome();
+    void firstCueOfStart_data();
+    void firstCueOfStart();
 };
 
 void TestCountdown::startWithNothingPrepared()
@@ -343,6 +345,39 @@ void TestCountdown::tickOutcome()
     QCOMPARE(outcome.ended, ended);
     QCOMPARE(outcome.nextCue, nextCue);
     QCOMPARE(window.timerOn, timerOn && !ended);
+}
+
+void TestCountdown::firstCueOfStart_data()
+{
+    QTest::addColumn<QString>("duration");
+    QTest::addColumn<SoundMode>("mode");
+    QTest::addColumn<QString>("firstCue");
+
+    QTest::newRow("30, last ten: silent") << "30" << SoundMode::LastTenSeconds << "";
+    QTest::newRow("30, always") << "30" << SoundMode::Always << "1.wav";
+    QTest::newRow("10, last ten") << "10" << SoundMode::LastTenSeconds << "1.wav";
+    QTest::newRow("10, always: final-ten") << "10" << SoundMode::Always << "2.wav";
+    QTest::newRow("0: its own cue") << "0" << SoundMode::LastTenSeconds << "1.wav";
+    QTest::newRow("nothing prepared: no start") << "" << SoundMode::Always << "";
+}
+
+void TestCountdown::firstCueOfStart()
+{
+    QFETCH(QString, duration);
+    QFETCH(SoundMode, mode);
+    QFETCH(QString, firstCue);
+    FakeWindow window;
+    window.duration = duration;
+    window.mode = mode;
+
+    QCOMPARE(Countdown::start(window), firstCue);
+    QCOMPARE(window.timerOn, !duration.isEmpty());
+    if (!window.timerOn)
+        return;
+    // What the first Tick then plays, before the end cue.
+    Countdown::tick(window, usual);
+    const QString played = window.played.isEmpty() ? QString() : window.played.first().section(u':', 1);
+    QCOMPARE(played == CueRule::endCue ? QString() : played, firstCue);
 }
 
 QTEST_GUILESS_MAIN(TestCountdown)

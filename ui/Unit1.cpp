@@ -153,9 +153,8 @@ void TForm1::Button1Click()
 {
     // A sound device that failed to start may have come up since.
     mp1->retryDevice();
-    Countdown::start(*this);
     // The first Tick's cue finds the device open, as every later one does.
-    if (isTimerOn() && !CueRule::cueForTick(remainingCount(), soundMode()).isEmpty())
+    if (!Countdown::start(*this).isEmpty())
         mp1->prepareDevice();
 }
 
