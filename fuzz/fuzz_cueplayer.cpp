@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-// Any bytes as a cue file. open() may refuse them with AppError; a file
-// that opens must play on SDL's dummy driver and decode without fault,
-// whatever its header claims.
+// Any bytes as a cue file. open() may refuse them with AppError, or later
+// through openFailed(); a file that opens must play on SDL's dummy driver
+// and decode without fault, whatever its header claims.
 #include "apperror.h"
 #include "cuefile.h"
 #include "cueplayer.h"
@@ -66,11 +66,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         std::abort();
 
     player->setFileName(path);
+    bool refusedLate = false;
+    const QMetaObject::Connection refusal =
+        QObject::connect(player, &CuePlayer::openFailed, [&refusedLate] { refusedLate = true; });
     try {
         player->open();
     } catch (const AppError &) {
+        QObject::disconnect(refusal);
         return 0;
     }
+    // An instrumented decoder may answer after open() has returned.
+    while (player->isOpening())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    QObject::disconnect(refusal);
+    if (refusedLate)
+        return 0;
     player->play();
     player->close();
 
