@@ -29,9 +29,11 @@ constexpr int secondsPerDay = 86400;
 // libsndfile's tables), so memory is compared from here on.
 constexpr int warmUpTicks = 1000;
 // Heap and page rounding, allocator arenas and Qt's caches make the figure
-// wander by some hundred KB; a leak of only 25 bytes a Tick over a day
-// already passes the slack.
-constexpr qint64 memorySlack = 2 * 1024 * 1024;
+// wander, and the characters' coverage of counts seen earlier may take up
+// to 512 kB more once the count gets shorter: a step of 1.2 to 2.1 MB that
+// stays the same over a quarter of a day, a day and four days. A leak of
+// 40 bytes a Tick over a day already passes the slack.
+constexpr qint64 memorySlack = 3 * 1024 * 1024;
 
 // A day by default; the instrumented builds, several times slower, set a
 // shorter run in TAMBRISK_SOAK_SECONDS.
