@@ -13,6 +13,7 @@
 #include "errorbox.h"
 #include "guarded.h"
 #include "hatchshape.h"
+#include "heaptrim.h"
 #include "normalsizekeeper.h"
 #include "screensaverinhibitor.h"
 
@@ -134,11 +135,14 @@ void TForm1::showEvent(QShowEvent *event)
 void TForm1::paintEvent(QPaintEvent *event)
 {
     QWidget::paintEvent(event);
-    // The icon's image files and plugins are not needed for the first
-    // frame: the icon follows right after it.
+    // The icon's image files are not needed for the first frame: the icon
+    // follows right after it, and then what the start-up freed goes back.
     if (!m_iconSet) {
         m_iconSet = true;
-        QTimer::singleShot(0, this, [this] { setWindowIcon(appIcon()); });
+        QTimer::singleShot(0, this, [this] {
+            setWindowIcon(appIcon());
+            returnFreedHeap();
+        });
     }
 }
 

@@ -1,0 +1,9 @@
+// SPDX-License-Identifier: MIT
+#include "heaptrim.h"
+
+#include <malloc.h>
+
+void returnFreedHeap()
+{
+    _heapmin();
+}
