@@ -4,7 +4,14 @@
 #include <QJsonObject>
 
 class Platforms;
+class QLabel;
 class Report;
+
+// The character height of the program's large number.
+inline constexpr int largeNumberPixels = 467;
+// Gives a reference program's one label the large number's look: its
+// height, bold, centred at the window's design size.
+void lookLikeLargeNumber(QLabel &label);
 
 // The scenarios a child process runs, named by its first argument.
 namespace Mode {

@@ -8,7 +8,6 @@
 
 #include "Unit1.h"
 #include "child.h"
-#include "controlstate.h"
 #include "displaylabel.h"
 #include "eventwait.h"
 #include "platforms.h"
@@ -138,7 +137,7 @@ int cueOnsetsChild(int &argc, char **argv)
     TForm1 &form = program.form();
     const TickWatch watch(*form.tmr1);
     form.rb2->setChecked(true);
-    ControlState::setHint(form.lbl1, QString::number(countdownSeconds));
+    form.setChosenDuration(QString::number(countdownSeconds));
     form.Button1->click();
     EventWait::until([&form] { return !form.tmr1->isActive(); }, (countdownSeconds + 30) * 1000);
     EventWait::runFor(afterLastTickMs);
@@ -148,7 +147,7 @@ int cueOnsetsChild(int &argc, char **argv)
 void benchCueOnsets(BenchContext &context)
 {
     context.report.beginSection(
-        QStringLiteral("7. Cues as heard: a count of %1, recorded from a null sink's monitor").arg(countdownSeconds));
+        QStringLiteral("8. Cues as heard: a count of %1, recorded from a null sink's monitor").arg(countdownSeconds));
     context.report.addNote(QStringLiteral(
         "Each cue's onset in the recording (the first sample above %1 of 32767 after %2 ms of quiet) against "
         "its Tick. The recording's clock and the Ticks' differ by a constant, the server's latency included, "

@@ -31,8 +31,6 @@ namespace {
 constexpr int measuredTicks = 30;
 constexpr int warmUpTicks = 3;
 constexpr int countdownStart = 100000;
-// The character height of the program's large number.
-constexpr int largeNumberPixels = 467;
 
 // Lateness of each of a loop's absolute sleeps to the next whole second.
 QJsonObject sleepLoopLateness(int seconds)
@@ -68,12 +66,7 @@ int plainWindowChild(int &argc, char **argv)
 {
     QApplication app(argc, argv);
     QLabel label(QString::number(countdownStart));
-    QFont font = label.font();
-    font.setPixelSize(largeNumberPixels);
-    font.setBold(true);
-    label.setFont(font);
-    label.setAlignment(Qt::AlignCenter);
-    label.resize(TForm1::designSize);
+    lookLikeLargeNumber(label);
     label.show();
     EventWait::untilPainted(&label);
     EventWait::runFor(1000);

@@ -22,8 +22,6 @@ namespace {
 
 constexpr int startupRuns = 10;
 constexpr int drivenTicks = 600;
-// The character height of the program's large number.
-constexpr int largeNumberPixels = 467;
 
 double toMegabytes(double kilobytes)
 {
@@ -158,16 +156,21 @@ int startupProgramChild(int &argc, char **argv)
     return app.exec();
 }
 
-int startupLabelChild(int &argc, char **argv)
+void lookLikeLargeNumber(QLabel &label)
 {
-    QApplication app(argc, argv);
-    QLabel label(QStringLiteral("0379"));
     QFont font = label.font();
     font.setPixelSize(largeNumberPixels);
     font.setBold(true);
     label.setFont(font);
     label.setAlignment(Qt::AlignCenter);
     label.resize(TForm1::designSize);
+}
+
+int startupLabelChild(int &argc, char **argv)
+{
+    QApplication app(argc, argv);
+    QLabel label(QStringLiteral("0379"));
+    lookLikeLargeNumber(label);
     PaintWatch firstFrame(&label, answerFirstFrame);
     label.show();
     return app.exec();
