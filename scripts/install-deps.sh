@@ -12,7 +12,8 @@ packages=(
     # Screen-reader support and its test reach into Qt's private API.
     qt6-base-private-dev
     libsndfile1-dev libsdl2-dev
-    fonts-noto-cjk
+    # The CJK face, and fontTools to cut it down to the program's texts.
+    fonts-noto-cjk fonttools
 )
 
 for purpose in "$@"; do

@@ -79,6 +79,7 @@ apt-get install -y -q --no-install-recommends "$deb"
 [[ $(readlink -f /usr/bin/tambrisk) == "$program_dir/tambrisk" ]] ||
     fail "/usr/bin/tambrisk does not lead to $program_dir/tambrisk"
 for file in "$program_dir/tambrisk" "$program_dir/1.wav" "$program_dir/2.wav" "$program_dir/3.wav" \
+    "$program_dir/fonts/TambriskSansMonoCJKsc-Regular.otf" "$program_dir/fonts/TambriskSansMonoCJKsc-Bold.otf" \
     /usr/share/applications/io.github.tambrisk.Tambrisk.desktop \
     /usr/share/metainfo/io.github.tambrisk.Tambrisk.metainfo.xml \
     /usr/share/icons/hicolor/scalable/apps/tambrisk.svg \
@@ -98,4 +99,9 @@ sleep 2
 kill -0 "$program_pid" 2>/dev/null || fail "the installed program did not keep running"
 [[ $(readlink "/proc/$program_pid/exe") == "$program_dir/tambrisk" ]] ||
     fail "what runs is not $program_dir/tambrisk"
+# Its window's texts come from the faces cut for it, not the whole collection.
+grep -q "$program_dir/fonts/TambriskSansMonoCJKsc-Bold.otf" "/proc/$program_pid/maps" ||
+    fail "the installed program does not draw with the faces cut for it"
+! grep -q 'NotoSansCJK' "/proc/$program_pid/maps" ||
+    fail "the installed program maps the whole CJK collection"
 echo "Installed $deb and started it; removing it again"

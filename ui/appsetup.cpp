@@ -13,6 +13,6 @@ void setUpApplication()
     // Lets Wayland compositors match the window to its menu entry and icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("io.github.tambrisk.Tambrisk"));
     Application::setTitle(QStringLiteral("Tambrisk软件 绿色免费版1.0.11.04"));
-    registerFontSubstitutes();
+    registerFontSubstitutes(QCoreApplication::applicationDirPath() + QStringLiteral("/fonts"));
     followScreenReaderStatus();
 }

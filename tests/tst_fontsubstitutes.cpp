@@ -1,0 +1,161 @@
+// SPDX-License-Identifier: MIT
+#include "Unit1.h"
+#include "applicationtestmain.h"
+#include "design.h"
+#include "fontsubstitutes.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFontInfo>
+#include <QFontMetrics>
+#include <QGlyphRun>
+#include <QPainter>
+#include <QRawFont>
+#include <QTextLayout>
+
+namespace {
+
+const QString cutFamily = QStringLiteral("Tambrisk Sans Mono CJK SC");
+const QString installedFamily = QStringLiteral("Noto Sans Mono CJK SC");
+
+void setUpCutFaces()
+{
+    registerFontSubstitutes(QStringLiteral(TAMBRISK_FONT_DIR));
+}
+
+// Every text the main window, its controls and its menus show.
+QStringList windowTexts(const TForm1 &form)
+{
+    QStringList texts;
+    for (const QObject *object : form.findChildren<QObject *>()) {
+        if (const QVariant text = object->property("text"); text.typeId() == QMetaType::QString)
+            texts += text.toString();
+    }
+    for (const QComboBox *list : form.findChildren<QComboBox *>()) {
+        for (int row = 0; row < list->count(); ++row)
+            texts += list->itemText(row);
+    }
+    texts.removeAll(QString());
+    return texts;
+}
+
+// The cut faces' own files, without the fallbacks a QFont would add.
+QList<QRawFont> cutFaceFiles()
+{
+    QList<QRawFont> faces;
+    const QDir folder(QStringLiteral(TAMBRISK_FONT_DIR));
+    for (const QString &name : folder.entryList({QStringLiteral("*.otf")}, QDir::Files))
+        faces += QRawFont(folder.filePath(name), 12);
+    return faces;
+}
+
+QImage rendered(const QFont &font, const QString &text)
+{
+    const QFontMetrics metrics(font);
+    QImage image(metrics.horizontalAdvance(text) + 8, metrics.height() + 8, QImage::Format_RGB32);
+    image.fill(Qt::black);
+    QPainter painter(&image);
+    painter.setFont(font);
+    painter.setPen(Qt::yellow);
+    painter.drawText(4, 4 + metrics.ascent(), text);
+    return image;
+}
+
+// The family each run of the text is drawn in, in the application's font.
+QStringList familiesDrawing(const QString &text)
+{
+    QTextLayout layout(text, QGuiApplication::font());
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    QStringList families;
+    for (const QGlyphRun &run : layout.glyphRuns())
+        families += run.rawFont().familyName();
+    return families;
+}
+
+} // namespace
+
+class TestFontSubstitutes : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void designedFacesAreTheCut_data();
+    void designedFacesAreTheCut();
+    void windowTextsAreInTheCut();
+    void cutDrawsAsTheInstalledFace_data();
+    void cutDrawsAsTheInstalledFace();
+    void boxesTakeOnlyMissingCharactersFromTheCut();
+};
+
+void TestFontSubstitutes::designedFacesAreTheCut_data()
+{
+    QTest::addColumn<QString>("family");
+    QTest::addColumn<bool>("bold");
+    QTest::newRow("宋体") << QStringLiteral("宋体") << false;
+    QTest::newRow("黑体 bold") << QStringLiteral("黑体") << true;
+}
+
+void TestFontSubstitutes::designedFacesAreTheCut()
+{
+    QFETCH(QString, family);
+    QFETCH(bool, bold);
+    const QFontInfo face(designFont(family, 12, bold));
+    QCOMPARE(face.family(), cutFamily);
+    QCOMPARE(face.bold(), bold);
+}
+
+// A text added where the build does not look for the characters would fall
+// back to the full installed collection, and its megabytes with it.
+void TestFontSubstitutes::windowTextsAreInTheCut()
+{
+    TForm1 form;
+    const QStringList texts = windowTexts(form);
+    QVERIFY(texts.contains(QStringLiteral("0379")));
+    const QList<QRawFont> faces = cutFaceFiles();
+    QCOMPARE(faces.size(), 2);
+    for (const QRawFont &face : faces) {
+        QVERIFY(face.isValid());
+        for (const QString &text : texts) {
+            for (const char32_t character : text.toUcs4())
+                QVERIFY2(face.supportsCharacter(character),
+                         qPrintable(QStringLiteral("U+%1 of \"%2\"").arg(QString::number(character, 16), text)));
+        }
+    }
+}
+
+void TestFontSubstitutes::cutDrawsAsTheInstalledFace_data()
+{
+    QTest::addColumn<int>("pixels");
+    QTest::addColumn<bool>("bold");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("help line") << 12 << false << QStringLiteral("功能键操作说明：F1开始 F2停止 F3倒计时选项设定");
+    QTest::newRow("options title") << 14 << true << QStringLiteral("倒计时选项设定");
+    QTest::newRow("clock line") << 56 << true << QStringLiteral("0:12:59 AM");
+    QTest::newRow("large number") << 467 << true << QStringLiteral("0379");
+    QTest::newRow("long count") << 200 << true << QStringLiteral("-1234567890");
+}
+
+void TestFontSubstitutes::cutDrawsAsTheInstalledFace()
+{
+    QFETCH(int, pixels);
+    QFETCH(bool, bold);
+    QFETCH(QString, text);
+    const QFont cut = designFont(cutFamily, pixels, bold);
+    const QFont installed = designFont(installedFamily, pixels, bold);
+    QCOMPARE(QFontInfo(installed).family(), installedFamily);
+    QCOMPARE(rendered(cut, text), rendered(installed, text));
+}
+
+void TestFontSubstitutes::boxesTakeOnlyMissingCharactersFromTheCut()
+{
+    QCOMPARE(familiesDrawing(QStringLiteral("确定")), QStringList{cutFamily});
+    const QStringList latin = familiesDrawing(QStringLiteral("Cancel"));
+    QCOMPARE(latin.size(), 1);
+    QVERIFY2(latin.first() != cutFamily, "the desktop's face no longer draws Latin text");
+}
+
+TAMBRISK_TEST_MAIN(TestFontSubstitutes, setUpCutFaces)
+
+#include "tst_fontsubstitutes.moc"
