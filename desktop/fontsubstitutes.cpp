@@ -15,8 +15,12 @@ QStringList loadFontsIn(const QString &folder)
 {
     QStringList families;
     const QDir directory(folder);
-    for (const QString &name : directory.entryList({QStringLiteral("*.otf")}, QDir::Files, QDir::Name))
-        families += QFontDatabase::applicationFontFamilies(QFontDatabase::addApplicationFont(directory.filePath(name)));
+    // Picked by suffix here: a name filter would compile a regular
+    // expression, which alone maps half a megabyte of its library.
+    for (const QString &name : directory.entryList(QDir::Files, QDir::Name)) {
+        if (name.endsWith(QLatin1String(".otf")))
+            families += QFontDatabase::applicationFontFamilies(QFontDatabase::addApplicationFont(directory.filePath(name)));
+    }
     families.removeDuplicates();
     return families;
 }

@@ -87,8 +87,10 @@ DisplayArea::DisplayArea(QWidget *parent)
     m_pendingTexts.setInterval(0);
     connect(&m_pendingTexts, &QTimer::timeout, this, [this] {
         m_texts.renderPending();
-        if (!m_texts.hasPending())
+        if (!m_texts.hasPending()) {
             m_pendingTexts.stop();
+            emit textsRendered();
+        }
     });
 }
 

@@ -27,6 +27,11 @@ class DisplayArea : public QWidget
 public:
     explicit DisplayArea(QWidget *parent = nullptr);
 
+signals:
+    // The characters of coming counts are rendered; the scratch images
+    // they were drawn in have been freed.
+    void textsRendered();
+
 protected:
     void childEvent(QChildEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -58,6 +58,9 @@ void TForm1::createDisplay()
     pnl1->setGeometry(8, 109, 969, 474);
     setBackground(pnl1, Qt::black);
     anchor(pnl1, allEdges);
+    // Rendering a character at 467 px takes scratch images far larger than
+    // what is kept of it; the heap hands them back rather than hold them.
+    connect(pnl1, &DisplayArea::textsRendered, this, returnFreedHeap);
 
     const QFont digits = designFont(QStringLiteral("黑体"), 467, true);
     lbl5 = makeLabel(pnl1, QStringLiteral("0379"), digits, shadowGrey);
