@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// What opening and starting a cue costs, for a short tick and for an hour
-// long end cue, in time and in memory.
+// What opening and starting a cue costs, in time and in memory, for a short
+// tick, a 10 s cue and an hour-long end cue.
 #include "benchmarks.h"
 
 #include "child.h"
@@ -92,8 +92,14 @@ void benchCues(BenchContext &context)
         "than its first decoded chunk also holds a full ring and a reader thread with its stack, the same "
         "for any length. Pss also moves when other processes map or unmap the same libraries.").arg(soundingTime.count()));
     const QTemporaryDir directory;
-    const QList<Cue> cues{{QStringLiteral("50 ms cue"), 0.05}, {QStringLiteral("60 min cue"), 3600}};
-    // The long cue may add no more memory than the short one did.
+    // The hour-long cue may add no more memory than the 10 s one, which is
+    // read ahead by the same thread into the same ring: what a streamed cue
+    // holds must not grow with its length. Either figure moves by one ring
+    // (64 kB) from run to run, with where the heap places the new cue's ring,
+    // hence the slack of two. The 50 ms cue fits its first chunk and needs
+    // neither.
+    const QList<Cue> cues{{QStringLiteral("50 ms cue"), 0.05}, {QStringLiteral("10 s cue"), 10},
+                          {QStringLiteral("60 min cue"), 3600}};
     Goal memoryGoal = Goal::none();
     for (const Cue &cue : cues) {
         announce(QStringLiteral("cues, ") + cue.name);
@@ -108,8 +114,8 @@ void benchCues(BenchContext &context)
             context.report.addError(QStringLiteral("cues, ") + cue.name, run.error);
             return;
         }
-        addCueFigures(context.report, cue, run.result, memoryGoal);
+        addCueFigures(context.report, cue, run.result, &cue == &cues.last() ? memoryGoal : Goal::none());
         const double added = run.result[QStringLiteral("rssAddedKb")].toDouble();
-        memoryGoal = Goal::atMost(added + 64, QStringLiteral("<= short + 64 kB"));
+        memoryGoal = Goal::atMost(added + 128, QStringLiteral("<= 10 s cue + 128 kB"));
     }
 }

@@ -116,11 +116,14 @@ void addMemoryFigures(Report &report, const QString &platform, const QJsonObject
                 QStringLiteral("MB"), 1});
     for (const QString &kind : {rss, pss}) {
         const QString name = kind == rss ? QStringLiteral("RSS") : QStringLiteral("Pss");
-        const Goal goal = kind == rss ? noGrowth : Goal::none();
-        report.add({name + QStringLiteral(" growth, Ticks 1-%1").arg(drivenTicks) + where,
-                    kb(after, kind) - kb(started, kind), QStringLiteral("kB"), 0, goal});
+        // The first Ticks warm up: the first cue maps the sound libraries'
+        // code and the characters' coverage fills its budget. A leak shows
+        // in the Ticks after them.
+        report.add({name + QStringLiteral(" growth, Ticks 1-%1 (warming up)").arg(drivenTicks) + where,
+                    kb(after, kind) - kb(started, kind), QStringLiteral("kB"), 0});
         report.add({name + QStringLiteral(" growth, Ticks %1-%2").arg(drivenTicks + 1).arg(2 * drivenTicks) + where,
-                    kb(afterMore, kind) - kb(after, kind), QStringLiteral("kB"), 0, goal});
+                    kb(afterMore, kind) - kb(after, kind), QStringLiteral("kB"), 0,
+                    kind == rss ? noGrowth : Goal::none()});
     }
 }
 
