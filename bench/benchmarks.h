@@ -55,6 +55,7 @@ public:
     double timerP99(const QString &platform) const;
     double flushP99(const QString &platform) const;
     double runningCpu(const QString &platform) const;
+    double runningWakeUpsPerSecond(const QString &platform) const;
 
 private:
     QJsonObject m_figures;

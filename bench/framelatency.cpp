@@ -123,7 +123,7 @@ void addPlatformFigures(Report &report, const QString &platform, const QJsonObje
                 Goal::atMostTimes(1, references.runningCpu(platform))});
     report.add({QStringLiteral("Running, no cue, ") + platform + QStringLiteral(": wake-ups"),
                 value(running, QStringLiteral("wakeUpsPerMinute")) / 60, QStringLiteral("/s"), 2,
-                Goal::atMost(3, QStringLiteral("<= 3 /s"))});
+                Goal::atMostTimes(1, references.runningWakeUpsPerSecond(platform))});
 }
 
 } // namespace
@@ -144,7 +144,7 @@ void benchFrameLatency(BenchContext &context)
         "queued behind the window's first paint event after the Tick, so the frame has been drawn and handed "
         "to the platform. A countdown from %1 at the design size, so no cue sounds; the first %2 Ticks are "
         "left out, as they start the screen-saver inhibition and meet new glyphs. Wake-ups: context "
-        "switches of all the process's threads. Goals: the plain window's expiry to flush p99 and CPU on the "
+        "switches of all the process's threads. Goals: the plain window's expiry to flush p99, CPU and wake-ups on the "
         "same platform (section 0). xcb runs on the session's display, else on the virtual screen "
         "scripts/bench.sh starts.").arg(countdownStart).arg(warmUpTicks));
     QList<QPair<QString, std::optional<QProcessEnvironment>>> platforms{

@@ -122,6 +122,11 @@ double References::runningCpu(const QString &platform) const
     return value(m_figures, platform, QStringLiteral("running"), QStringLiteral("cpuMsPerMinute"));
 }
 
+double References::runningWakeUpsPerSecond(const QString &platform) const
+{
+    return value(m_figures, platform, QStringLiteral("running"), QStringLiteral("wakeUpsPerMinute")) / 60;
+}
+
 void benchReferences(BenchContext &context)
 {
     Report &report = context.report;
@@ -173,6 +178,8 @@ void benchReferences(BenchContext &context)
         add(QStringLiteral("expiry to flush p99"), QStringLiteral("fromExpiry"), QStringLiteral("p99"),
             QStringLiteral("ms"));
         add(QStringLiteral("CPU"), QStringLiteral("running"), QStringLiteral("cpuMsPerMinute"), QStringLiteral("ms/min"));
+        report.add({QStringLiteral("Plain window, %1: wake-ups").arg(name),
+                    References(figures).runningWakeUpsPerSecond(name), QStringLiteral("/s"), 2, Goal::none(), true});
     }
     context.references = References(figures);
 }
