@@ -147,9 +147,7 @@ void benchFrameLatency(BenchContext &context)
         "switches of all the process's threads. Goals: the plain window's expiry to flush p99, CPU and wake-ups on the "
         "same platform (section 0). xcb runs on the session's display, else on the virtual screen "
         "scripts/bench.sh starts.").arg(countdownStart).arg(warmUpTicks));
-    QList<QPair<QString, std::optional<QProcessEnvironment>>> platforms{
-        {QStringLiteral("offscreen"), context.platforms.offscreen(QSize(1920, 1080))},
-        {QStringLiteral("xcb"), context.platforms.xcb()}};
+    const auto platforms = context.platforms.offscreenAndXcb();
     for (const auto &[name, environment] : platforms) {
         announce(QStringLiteral("frame latency, %1: %2 s").arg(name).arg(warmUpTicks + measuredTicks + 1));
         if (!environment) {

@@ -45,6 +45,11 @@ bool Platforms::displayWorks() const
     return Child::run({QString::fromLatin1(Mode::probe)}, m_base, 20'000).error.isEmpty();
 }
 
+QList<QPair<QString, std::optional<QProcessEnvironment>>> Platforms::offscreenAndXcb()
+{
+    return {{QStringLiteral("offscreen"), offscreen(QSize(1920, 1080))}, {QStringLiteral("xcb"), xcb()}};
+}
+
 QProcessEnvironment Platforms::offscreen(QSize screenSize)
 {
     const QString path = m_screenFiles.filePath(

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <QList>
+#include <QPair>
 #include <QProcessEnvironment>
 #include <QSize>
 #include <QTemporaryDir>
@@ -28,6 +30,9 @@ public:
     // when there is none.
     std::optional<QProcessEnvironment> xcb();
     QString xcbError() const { return m_xcbError; }
+    // For figures taken on both: "offscreen" on a 1920 x 1080 screen, then
+    // "xcb", empty where xcb() is.
+    QList<QPair<QString, std::optional<QProcessEnvironment>>> offscreenAndXcb();
 
     Platforms(const Platforms &) = delete;
     Platforms &operator=(const Platforms &) = delete;

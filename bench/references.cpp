@@ -140,9 +140,7 @@ void benchReferences(BenchContext &context)
         "of the reference named in the note of their section, from this run.")
                        .arg(countdownStart)
                        .arg(warmUpTicks));
-    QList<QPair<QString, std::optional<QProcessEnvironment>>> platforms{
-        {QStringLiteral("offscreen"), context.platforms.offscreen(QSize(1920, 1080))},
-        {QStringLiteral("xcb"), context.platforms.xcb()}};
+    const auto platforms = context.platforms.offscreenAndXcb();
     QJsonObject figures;
     for (const auto &[name, environment] : platforms) {
         announce(QStringLiteral("reference, plain window, %1: %2 s").arg(name).arg(warmUpTicks + measuredTicks + 1));

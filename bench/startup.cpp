@@ -208,9 +208,7 @@ void benchStartup(BenchContext &context)
         "display, else the virtual screen scripts/bench.sh starts), where the window's buffer is shared with "
         "the X server. Ticks driven by calling tmr1Timer() and waiting for each repaint, with a cue on every "
         "Tick (sound every second)."));
-    const QList<QPair<QString, std::optional<QProcessEnvironment>>> platforms{
-        {QStringLiteral("offscreen"), context.platforms.offscreen(QSize(1920, 1080))},
-        {QStringLiteral("xcb"), context.platforms.xcb()}};
+    const auto platforms = context.platforms.offscreenAndXcb();
     for (const auto &[name, environment] : platforms) {
         if (!environment) {
             context.report.addError(QStringLiteral("start-up, ") + name, context.platforms.xcbError());
