@@ -2,6 +2,8 @@
 BUILD_DIR ?= build
 BUILD_TYPE ?= RelWithDebInfo
 JOBS ?= $(shell nproc)
+# Fails a run that leaves anything it started running.
+NO_LEFTOVERS = $(CURDIR)/scripts/no-leftovers.sh
 # Every build takes the same number of jobs, the scripted Windows ones too.
 export JOBS
 
@@ -27,13 +29,13 @@ run: configure
 # The tests' tools are installed first, as ./test.sh does.
 test: build
 	@scripts/install-deps.sh test
-	cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+	cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen "$(NO_LEFTOVERS)" ctest --output-on-failure -j $(JOBS)
 
 # The program under the real Orca screen reader, whose packages it installs
 # first; what Orca says is checked from its debug log.
 .PHONY: test-orca
 test-orca: build
-	tests/tst_orca.sh $(BUILD_DIR)/tambrisk
+	"$(NO_LEFTOVERS)" tests/tst_orca.sh $(BUILD_DIR)/tambrisk
 
 # The window under the window managers of the common desktops (openbox,
 # xfwm4, mutter, KWin), each on Xvfb, and under a headless GNOME Shell on
@@ -44,8 +46,8 @@ test-orca: build
 DESKTOP_PRESSES ?= 6
 .PHONY: test-desktops
 test-desktops: build
-	tests/tst_desktops.sh $(BUILD_DIR)/tambrisk $(DESKTOP_PRESSES)
-	tests/tst_projector.sh $(BUILD_DIR)/tambrisk
+	"$(NO_LEFTOVERS)" tests/tst_desktops.sh $(BUILD_DIR)/tambrisk $(DESKTOP_PRESSES)
+	"$(NO_LEFTOVERS)" tests/tst_projector.sh $(BUILD_DIR)/tambrisk
 
 # The Debian package, written into $(BUILD_DIR).
 .PHONY: package
@@ -62,7 +64,7 @@ bench:
 	cmake -S . -B $(BENCH_BUILD_DIR) -DCMAKE_BUILD_TYPE=Release -DTAMBRISK_BUILD_BENCH=ON
 	cmake --build $(BENCH_BUILD_DIR) -j $(JOBS) --target tambrisk_bench
 	mkdir -p $(BUILD_DIR)
-	scripts/bench.sh $(BENCH_BUILD_DIR)/tambrisk_bench --json $(BUILD_DIR)/bench.json
+	"$(NO_LEFTOVERS)" scripts/bench.sh $(BENCH_BUILD_DIR)/tambrisk_bench --json $(BUILD_DIR)/bench.json
 
 # Every test again under AddressSanitizer and UndefinedBehaviorSanitizer, in
 # a folder of its own; any report fails the run. The build runs its own
@@ -78,7 +80,7 @@ test-asan:
 	cmake -S . -B $(ASAN_BUILD_DIR) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DTAMBRISK_SANITIZE=ON
 	"$(SANITIZED)" cmake --build $(ASAN_BUILD_DIR) -j $(JOBS)
 	cd $(ASAN_BUILD_DIR) && QT_QPA_PLATFORM=offscreen TAMBRISK_SOAK_SECONDS=21600 \
-		"$(SANITIZED)" ctest --output-on-failure -j $(JOBS) -LE package
+		"$(NO_LEFTOVERS)" "$(SANITIZED)" ctest --output-on-failure -j $(JOBS) -LE package
 
 # The libFuzzer targets, built with clang in their own folder and run for
 # FUZZ_SECONDS each (default 30).
@@ -89,7 +91,7 @@ fuzz:
 	cmake -S . -B $(FUZZ_BUILD_DIR) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DCMAKE_CXX_COMPILER=clang++ \
 		-DTAMBRISK_BUILD_FUZZERS=ON -DBUILD_TESTING=OFF
 	cmake --build $(FUZZ_BUILD_DIR) -j $(JOBS) --target fuzzers
-	fuzz/run.sh $(FUZZ_BUILD_DIR)
+	"$(NO_LEFTOVERS)" fuzz/run.sh $(FUZZ_BUILD_DIR)
 
 # The portable Windows build, cross-compiled with MinGW-w64 (see README):
 # the libraries once into ~/.cache/tambrisk, the program and its zip into

@@ -15,5 +15,8 @@ if [[ -z ${DISPLAY:-} ]]; then
     export TAMBRISK_BENCH_XCB_DISPLAY=$DISPLAY
     unset DISPLAY
 fi
-# Not exec: the screen is stopped when the benchmark has ended.
+# Without one, every program on the xcb platform would start a bus of its own
+# through the display, which outlives the benchmark with what it started.
+[[ -n ${DBUS_SESSION_BUS_ADDRESS:-} ]] || tambrisk_start_session_bus
+# Not exec: the screen and the bus are stopped when the benchmark has ended.
 "$@"

@@ -68,14 +68,38 @@ tambrisk_start_virtual_screen() {
     export DISPLAY
 }
 
+# Ends a message bus that was started with --fork, and with it the services
+# it started: they leave it as their parent at once, and would outlive it,
+# but stay in the process group it leads.
+tambrisk_stop_bus() {
+    [[ $1 -gt 1 && $1 != "$(ps -o pgid= -p $$ | tr -d ' ')" ]] || return 0
+    kill -- "-$1" 2>/dev/null
+}
+
 # A session bus of its own, exported in DBUS_SESSION_BUS_ADDRESS and
-# stopped on exit.
+# stopped on exit. It starts no services: what the tests need they start
+# themselves, and nothing else comes up because a program asked for it.
 tambrisk_start_session_bus() {
-    local pid_file
-    pid_file=$(mktemp "${TMPDIR:-/tmp}/tambrisk-dbus.XXXXXX")
-    DBUS_SESSION_BUS_ADDRESS=$(dbus-daemon --session --fork --print-address=1 --print-pid=3 3>"$pid_file")
+    local dir
+    dir=$(mktemp -d "${TMPDIR:-/tmp}/tambrisk-dbus.XXXXXX")
+    cat >"$dir/bus.conf" <<EOF
+<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <type>session</type>
+  <listen>unix:dir=$dir</listen>
+  <auth>EXTERNAL</auth>
+  <policy context="default">
+    <allow send_destination="*" eavesdrop="true"/>
+    <allow eavesdrop="true"/>
+    <allow own="*"/>
+  </policy>
+</busconfig>
+EOF
+    DBUS_SESSION_BUS_ADDRESS=$(dbus-daemon --config-file="$dir/bus.conf" --fork --print-address=1 --print-pid=3 \
+        3>"$dir/pid")
     export DBUS_SESSION_BUS_ADDRESS
-    tambrisk_on_exit "kill $(cat "$pid_file") 2>/dev/null; rm -f '$pid_file'"
+    tambrisk_on_exit "tambrisk_stop_bus $(cat "$dir/pid"); rm -rf '$dir'"
 }
 
 # The AT-SPI accessibility bus on the session bus, its output into the file
@@ -130,5 +154,8 @@ tambrisk_stop_gnome_shell() {
     shell_pid=$(cat "$1/shell.pid")
     kill "$shell_pid" 2>/dev/null
     wait "$shell_pid" 2>/dev/null
-    kill $(cat "$1/buses.pid") 2>/dev/null
+    local bus
+    for bus in $(cat "$1/buses.pid"); do
+        tambrisk_stop_bus "$bus"
+    done
 }

@@ -165,7 +165,7 @@ run_timer_under() {
         stop_process "$app_pid"
         stop_process "$wm_pid"
     fi
-    kill "$DBUS_SESSION_BUS_PID" 2>/dev/null
+    tambrisk_stop_bus "$DBUS_SESSION_BUS_PID"
     # The next window manager finds the root window free.
     wait_until 10 eval '! window_manager_runs'
 }
