@@ -24,11 +24,12 @@ tambrisk_install_packages debootstrap
 
 started=$SECONDS
 step() {
-    local name=$1 begun=$SECONDS
+    local name=$1 begun=$SECONDS status=0
     shift
     echo "== $name"
-    "$@"
-    echo "== $name: $((SECONDS - begun)) s"
+    "$@" || status=$?
+    echo "== $name: $((SECONDS - begun)) s$( ((status == 0)) || echo ", FAILED")"
+    return "$status"
 }
 as_user() {
     chroot "$root" runuser -l "$user" -c "cd $tree && LANG=C.UTF-8 JOBS=$jobs $*"
@@ -52,6 +53,6 @@ tambrisk_mount_root "$root" "$cache"
 step "user and tree" add_user_and_tree
 step "./test.sh as $user" as_user ./test.sh
 # The package is built, checked by lintian, installed and removed again.
-step "package test as root" as_root "CI=true ctest --test-dir build --output-on-failure -L package"
+step "package test as root" as_root "CI=true ctest --test-dir build --verbose -L package"
 step "Wayland desktops" as_root "tests/tst_desktops.sh build/tambrisk ${DESKTOP_PRESSES:-6} $wayland_rows"
 echo "Debian 13: all steps passed in $((SECONDS - started)) s"
