@@ -49,6 +49,13 @@ test-desktops: build
 	"$(NO_LEFTOVERS)" tests/tst_desktops.sh $(BUILD_DIR)/tambrisk $(DESKTOP_PRESSES)
 	"$(NO_LEFTOVERS)" tests/tst_projector.sh $(BUILD_DIR)/tambrisk
 
+# The suite on a fresh Debian 13 root made under $(BUILD_DIR)/debian13 (its
+# .debs kept there for the next run): ./test.sh as an unprivileged user, the
+# package test and the desktop test's Wayland rows. Needs root or sudo.
+.PHONY: test-debian13
+test-debian13:
+	scripts/test-debian13.sh $(BUILD_DIR)
+
 # The Debian package, written into $(BUILD_DIR).
 .PHONY: package
 package: build

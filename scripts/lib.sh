@@ -159,3 +159,97 @@ tambrisk_stop_gnome_shell() {
         tambrisk_stop_bus "$bus"
     done
 }
+
+# The URI of Debian's own archive in this machine's apt sources.
+tambrisk_debian_mirror() {
+    apt-get indextargets --format '$(BASE_URI) $(CODENAME)' \
+        'Label: Debian' 'Component: main' 'Created-By: Packages' |
+        awk '{ sub("dists/" $2 "/$", "", $1); print $1; exit }'
+}
+
+# The mount points at or below the folder given, deepest first.
+tambrisk_mounts_under() {
+    local root
+    root=$(realpath -m "$1")
+    awk -v root="$root" '$5 == root || index($5, root "/") == 1 { print $5 }' /proc/self/mountinfo | sort -r
+}
+
+# Removes a root folder, and refuses while anything is mounted in it: a
+# removal through a bind mount would reach the host's own /dev.
+tambrisk_remove_root() {
+    local mounts
+    mounts=$(tambrisk_mounts_under "$1")
+    if [[ -n $mounts ]]; then
+        echo "Refusing to remove $1: mounted in it: $mounts" >&2
+        return 1
+    fi
+    rm -rf --one-file-system "$1"
+}
+
+# A fresh Debian root of the suite given in ROOT (minbase, with the packages
+# named), its .debs kept in CACHE for the next one. Its apt takes Debian's
+# archive and the host's own settings that no host package owns (a package's
+# conffile would stop the root's own install of it at a prompt).
+# Usage: tambrisk_make_root ROOT SUITE CACHE [PACKAGE...]
+tambrisk_make_root() {
+    local root=$1 suite=$2 cache=$3 mirror file
+    shift 3
+    mirror=$(tambrisk_debian_mirror)
+    [[ -n $mirror ]] || { echo "No Debian archive in this machine's apt sources" >&2; return 1; }
+    tambrisk_remove_root "$root" || return 1
+    mkdir -p "$root" "$cache"
+    local include=ca-certificates
+    (($# > 0)) && include=$(IFS=,; echo "$*")
+    debootstrap --variant=minbase --include="$include" --cache-dir="$(realpath "$cache")" \
+        "$suite" "$root" "$mirror" || return 1
+    rm -f "$root/etc/apt/sources.list"
+    cat >"$root/etc/apt/sources.list.d/debian.sources" <<SOURCES
+Types: deb
+URIs: $mirror
+Suites: $suite $suite-updates
+Components: main
+Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
+SOURCES
+    for file in /etc/apt/apt.conf.d/*; do
+        dpkg -S "$file" >/dev/null 2>&1 || cp "$file" "$root/etc/apt/apt.conf.d/"
+    done
+    cp /etc/resolv.conf "$root/etc/"
+    # No service starts inside the root.
+    printf '#!/bin/sh\nexit 101\n' >"$root/usr/sbin/policy-rc.d"
+    chmod 755 "$root/usr/sbin/policy-rc.d"
+    # X servers and Xwayland put their sockets here.
+    mkdir -p "$root/tmp/.X11-unix"
+    chmod 1777 "$root/tmp/.X11-unix"
+}
+
+# Mounts the kernel's file systems into ROOT, and apt's package cache
+# CACHE as its /var/cache/apt/archives, all unmounted again on exit, after
+# whatever still runs inside has been stopped.
+# Usage: tambrisk_mount_root ROOT CACHE
+tambrisk_mount_root() {
+    local root=$1 cache=$2
+    tambrisk_on_exit "tambrisk_unmount_root '$root'"
+    mount --bind /dev "$root/dev" &&
+        mount -t devpts -o gid=5,mode=620 devpts "$root/dev/pts" &&
+        mount -t proc proc "$root/proc" &&
+        mount -t sysfs sysfs "$root/sys" &&
+        mount -t tmpfs tmpfs "$root/dev/shm" &&
+        mkdir -p "$root/var/cache/apt/archives" &&
+        mount --bind "$cache" "$root/var/cache/apt/archives"
+}
+tambrisk_unmount_root() {
+    local root pid mount _
+    root=$(realpath -m "$1")
+    for _ in $(seq 50); do
+        local inside=()
+        for pid in /proc/[0-9]*; do
+            [[ $(readlink "$pid/root" 2>/dev/null) == "$root" ]] && inside+=("${pid#/proc/}")
+        done
+        ((${#inside[@]} == 0)) && break
+        kill "${inside[@]}" 2>/dev/null
+        sleep 0.1
+    done
+    while read -r mount; do
+        umount "$mount" || umount --lazy "$mount"
+    done < <(tambrisk_mounts_under "$root")
+}

@@ -55,7 +55,7 @@ def text(node):
 
 def find(node, role, name=None):
     for child in children(node):
-        if child.get_role_name() == role and (name is None or child.get_name() == name):
+        if child.get_role() == role and (name is None or child.get_name() == name):
             return child
         found = find(child, role, name)
         if found:
@@ -78,7 +78,7 @@ def application(pid):
 def record(event):
     data = event.any_data if event.type.startswith("object:text-changed") else None
     try:
-        role, name = event.source.get_role_name(), event.source.get_name()
+        role, name = event.source.get_role(), event.source.get_name()
     except GLib.Error:  # gone already, as the closed input box's controls are
         role, name = None, None
     events.append((event.type, event.detail1, role, name, data))
@@ -105,33 +105,33 @@ def enable_accessibility():
 
 def check_tree(frame):
     check(frame.get_name() == CAPTION, "the window is a frame named by its caption")
-    lines = [c for c in children(frame) if c.get_role_name() == "label"]
+    lines = [c for c in children(frame) if c.get_role() == Atspi.Role.LABEL]
     check([(c.get_name(), text(c)) for c in lines] == [("0:00:00", "0:00:00"), (HELP, HELP)],
           "the clock line and the help line read as labels with their texts")
-    display = [c for c in children(frame) if c.get_role_name() == "filler" and has_state(c, Atspi.StateType.SHOWING)]
+    display = [c for c in children(frame) if c.get_role() == Atspi.Role.FILLER and has_state(c, Atspi.StateType.SHOWING)]
     check(len(display) == 1, "one shown display area")
     numbers = children(display[0]) if display else []
-    check([(c.get_role_name(), c.get_name(), text(c)) for c in numbers] == [("label", "0379", "0379")],
+    check([(c.get_role(), c.get_name(), text(c)) for c in numbers] == [(Atspi.Role.LABEL, "0379", "0379")],
           "the display area holds only the number, without its shadow and hatch")
     return numbers[0] if numbers else sys.exit("no number to read")
 
 
 def cancel_gives_keyboard_to_window(frame):
     keys("F3")
-    wait_until(lambda: has_state(find(frame, "push button", "取消"), Atspi.StateType.SHOWING), "the options panel")
+    wait_until(lambda: has_state(find(frame, Atspi.Role.PUSH_BUTTON, "取消"), Atspi.StateType.SHOWING), "the options panel")
     keys("Tab", "Tab", "Tab", "Tab", "space")
     wait_until(lambda: has_state(frame, Atspi.StateType.FOCUSED), "the window to take the focus back")
 
 
 def type_countdown(frame, app, seconds):
     keys("F3")
-    combo = wait_until(lambda: find(frame, "combo box"), "the list")
+    combo = wait_until(lambda: find(frame, Atspi.Role.COMBO_BOX), "the list")
     wait_until(lambda: has_state(combo, Atspi.StateType.SHOWING), "the options panel")
     relations = [r.get_relation_type() for r in combo.get_relation_set()]
     check(Atspi.RelationType.LABELLED_BY in relations, "the list is labelled by its prompt")
     keys("Tab", "End", "Tab", "Tab", "space")
-    dialog = wait_until(lambda: find(app, "dialog", "自定义时间"), "the input box")
-    field = wait_until(lambda: find(dialog, "text"), "the input field")
+    dialog = wait_until(lambda: find(app, Atspi.Role.DIALOG, "自定义时间"), "the input box")
+    field = wait_until(lambda: find(dialog, Atspi.Role.TEXT), "the input field")
     check(field.get_name() == "倒计时多少秒？", "the input field is named by its prompt")
     subprocess.run(["xdotool", "type", str(seconds)], check=True)
     keys("Return")
@@ -158,7 +158,7 @@ def main():
             check(application(program.pid) is None, "the program stays off the bus while nobody asks for it")
         enable_accessibility()
         app = wait_until(lambda: application(program.pid), "the program on the AT-SPI bus")
-        frame = wait_until(lambda: find(app, "frame"), "the window")
+        frame = wait_until(lambda: find(app, Atspi.Role.FRAME), "the window")
         number = check_tree(frame)
         subprocess.run(["xdotool", "windowfocus", "--sync", window[-1]], check=True)
         wait_until(lambda: has_state(frame, Atspi.StateType.ACTIVE), "the window to be active")
@@ -180,21 +180,23 @@ def main():
 
 def print_events():
     for event in events:
-        print("event: %s %d on %s %r %r" % event)
+        kind, detail, role, name, data = event
+        role_name = Atspi.role_get_name(role) if role is not None else None
+        print("event: %s %d on %s %r %r" % (kind, detail, role_name, name, data))
 
 
 def time_up_shown(event):
-    return event[:4] == ("object:state-changed:showing", 1, "notification", "时间到")
+    return event[:4] == ("object:state-changed:showing", 1, Atspi.Role.NOTIFICATION, "时间到")
 
 
 def check_events():
     print_events()
-    inserted = [e[4] for e in events if e[0] == "object:text-changed:insert" and e[2] == "label"]
+    inserted = [e[4] for e in events if e[0] == "object:text-changed:insert" and e[2] == Atspi.Role.LABEL]
     numbers = [data for data in inserted if data.lstrip("-").isdigit()]
     clock = [data for data in inserted if not data.lstrip("-").isdigit()]
     check(numbers == ["2", "1", "0"], "every Tick's number is announced: %r" % numbers)
     check(len(clock) == 3, "every Tick's clock line is announced: %r" % clock)
-    shown = [e for e in events if e[0] == "object:state-changed:showing" and e[2] == "notification" and e[1] == 1]
+    shown = [e for e in events if e[0] == "object:state-changed:showing" and e[2] == Atspi.Role.NOTIFICATION and e[1] == 1]
     panels = [e for e in shown if e[3] == "倒计时选项设定"]
     check(len(panels) == 2, "each F3 shows a notification naming the panel: %d" % len(panels))
     alerts = [e for e in shown if e not in panels]

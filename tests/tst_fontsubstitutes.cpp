@@ -86,6 +86,7 @@ private slots:
     void windowTextsAreInTheCut();
     void cutDrawsAsTheInstalledFace_data();
     void cutDrawsAsTheInstalledFace();
+    void boxesTakeOnlyMissingCharactersFromTheCut_data();
     void boxesTakeOnlyMissingCharactersFromTheCut();
 };
 
@@ -148,9 +149,17 @@ void TestFontSubstitutes::cutDrawsAsTheInstalledFace()
     QCOMPARE(rendered(cut, text), rendered(installed, text));
 }
 
+void TestFontSubstitutes::boxesTakeOnlyMissingCharactersFromTheCut_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("Han") << QStringLiteral("确定");
+    QTest::newRow("full-width punctuation") << QStringLiteral("：？");
+}
+
 void TestFontSubstitutes::boxesTakeOnlyMissingCharactersFromTheCut()
 {
-    QCOMPARE(familiesDrawing(QStringLiteral("确定")), QStringList{cutFamily});
+    QFETCH(QString, text);
+    QCOMPARE(familiesDrawing(text), QStringList{cutFamily});
     const QStringList latin = familiesDrawing(QStringLiteral("Cancel"));
     QCOMPARE(latin.size(), 1);
     QVERIFY2(latin.first() != cutFamily, "the desktop's face no longer draws Latin text");

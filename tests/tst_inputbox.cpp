@@ -11,6 +11,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QTranslator>
+#include <QWindow>
 
 #include <functional>
 
@@ -218,6 +219,9 @@ void TestInputBox::isModalFixedAndCentred()
                 QCOMPARE(dialog->screen()->name(), screenName);
                 const QRect screen = dialog->screen()->geometry();
                 const QRect outer = dialog->frameGeometry();
+                // Where the box is as the platform has it, not only as the
+                // widget holds it.
+                QCOMPARE(dialog->windowHandle()->frameGeometry(), outer);
                 const QMargins gaps(outer.left() - screen.left(), outer.top() - screen.top(),
                                     screen.right() - outer.right(), screen.bottom() - outer.bottom());
                 QVERIFY2(qAbs(gaps.left() - gaps.right()) <= 1 && qAbs(gaps.top() - gaps.bottom()) <= 1,
