@@ -54,7 +54,7 @@ test-desktops: build
 # package test and the desktop test's Wayland rows. Needs root or sudo.
 .PHONY: test-debian13
 test-debian13:
-	scripts/test-debian13.sh $(BUILD_DIR)
+	"$(NO_LEFTOVERS)" scripts/test-debian13.sh $(BUILD_DIR)
 
 # The Debian package, written into $(BUILD_DIR).
 .PHONY: package
