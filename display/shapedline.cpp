@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -64,6 +65,7 @@ struct Piece
 {
     TextRun run;
     std::unique_ptr<LaidOutLine> line;
+    // Twice its middle in the whole line.
     qreal order = 0;
 };
 
