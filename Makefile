@@ -31,6 +31,15 @@ test: build
 	@scripts/install-deps.sh test
 	cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen "$(NO_LEFTOVERS)" ctest --output-on-failure -j $(JOBS)
 
+# The tests that draw text (ctest's label fonts) with Debian's Noto faces
+# installed, as desktops bring them: every script face for KDE Plasma, the
+# core set on many GNOME machines. Each runs twice, with the machine's faces
+# and with only those of a fresh machine.
+.PHONY: test-fonts
+test-fonts: build
+	@scripts/install-deps.sh test fonts-noto-core fonts-noto-extra
+	cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS) -L fonts
+
 # The program under the real Orca screen reader, whose packages it installs
 # first; what Orca says is checked from its debug log.
 .PHONY: test-orca

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "displaylabel.h"
 
+#include "digitruns.h"
+
 #include <QEvent>
 #include <QPainter>
 
@@ -22,9 +24,7 @@ QRect withMargin(const QRectF &ink)
 // in it is shaped or reordered.
 bool needsNoShaping(const QString &text)
 {
-    return std::all_of(text.cbegin(), text.cend(), [](QChar character) {
-        return character.unicode() < 0x80 && (character.isDigit() || character.isPunct() || character.isSymbol());
-    });
+    return std::all_of(text.cbegin(), text.cend(), isDigitOrSymbol);
 }
 
 } // namespace
@@ -106,7 +106,14 @@ qreal DisplayLabel::textWidth() const
 
 QPointF DisplayLabel::textOrigin() const
 {
-    return QPointF((width() - textWidth()) / 2, baseline());
+    if (m_byCharacters)
+        return QPointF((width() - textWidth()) / 2, baseline());
+    // Centred by what it draws: a shaped line's last mark may have ink
+    // past its advance. On 1/64 pixel, as Qt places text drawn from a
+    // point, so that its glyphs round alike at any pixel ratio.
+    const auto [left, right] = m_shaped.drawnSpan();
+    const qreal x = (width() - (right - left)) / 2 - left;
+    return QPointF(std::trunc(x * 64) / 64, baseline());
 }
 
 QRectF DisplayLabel::inkRect() const

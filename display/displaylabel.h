@@ -15,7 +15,8 @@
 // punctuation alone, as a count or a plain clock line, is laid out
 // character by character from cached measurements; any other text, such as
 // a clock line with a morning or afternoon text in its own script, is
-// measured, placed and drawn as Qt shapes it whole.
+// measured and drawn as Qt shapes it, its digits apart, and centred by
+// where it draws.
 class DisplayLabel : public QWidget
 {
     Q_OBJECT

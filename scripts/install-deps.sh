@@ -12,8 +12,9 @@ packages=(
     # Screen-reader support and its test reach into Qt's private API.
     qt6-base-private-dev
     libsndfile1-dev libsdl2-dev
-    # The CJK face, and fontTools to cut it down to the program's texts.
-    fonts-noto-cjk fonttools
+    # The CJK face, and fontTools to cut it down to the program's texts;
+    # DejaVu, fontconfig's own face, which the tests' fresh set names.
+    fonts-noto-cjk fonttools fonts-dejavu-core
 )
 
 for purpose in "$@"; do

@@ -256,26 +256,23 @@ void TestAccessibility::characterRectsHoldTheirInk_data()
     QTest::addColumn<QString>("label");
     QTest::addColumn<QString>("locale");
     QTest::addColumn<int>("count");
-    // Whether the digits show as their own glyphs: without a face for its
-    // script, Qt draws a run's digits as missing-glyph boxes.
-    QTest::addColumn<bool>("ownGlyphs");
-    QTest::newRow("number") << "lbl1" << "C" << 4079 << true;
-    QTest::newRow("number below zero") << "lbl1" << "C" << -38 << true;
-    QTest::newRow("clock line") << "lbl2" << "C" << 43203 << true;
-    QTest::newRow("clock line, Hangul marker first") << "lbl2" << "ko_KR" << 43203 << true;
-    QTest::newRow("clock line, right-to-left marker") << "lbl2" << "sd_PK" << 43203 << true;
-    QTest::newRow("clock line, Tamil marker first") << "lbl2" << "ta_IN" << 43203 << false;
+    QTest::newRow("number") << "lbl1" << "C" << 4079;
+    QTest::newRow("number below zero") << "lbl1" << "C" << -38;
+    QTest::newRow("clock line") << "lbl2" << "C" << 43203;
+    QTest::newRow("clock line, Hangul marker first") << "lbl2" << "ko_KR" << 43203;
+    QTest::newRow("clock line, right-to-left marker") << "lbl2" << "sd_PK" << 43203;
+    QTest::newRow("clock line, Tamil marker first") << "lbl2" << "ta_IN" << 43203;
+    QTest::newRow("clock line, Kannada marker") << "lbl2" << "kn_IN" << 43203;
 }
 
 // Each digit's rectangle, as a screen reader is told it, holds the digit's
-// ink where the window shows it: no ink crosses its edges, and a glyph of
-// its own has the glyph's side bearings.
+// ink where the window shows it: no ink crosses its edges, and the digit
+// has the side bearings of the label's own face, whatever script is beside it.
 void TestAccessibility::characterRectsHoldTheirInk()
 {
     QFETCH(QString, label);
     QFETCH(QString, locale);
     QFETCH(int, count);
-    QFETCH(bool, ownGlyphs);
     QVERIFY(setUpFormIn(QLocale(locale)));
     auto *shown = form->findChild<DisplayLabel *>(label);
     // Across the window, as in full screen, where the whole line shows.
@@ -300,8 +297,7 @@ void TestAccessibility::characterRectsHoldTheirInk()
                                   .arg(offset).arg(text).arg(left).arg(right).arg(rect.left()).arg(rect.right());
         QVERIFY2(right >= left && !ink.crossesEdge, qPrintable(where));
         const QRectF glyph = QFontMetricsF(shown->font()).tightBoundingRect(text.mid(offset, 1));
-        QVERIFY2(!ownGlyphs
-                     || (qAbs(left - (rect.left() + glyph.left())) <= 2 && qAbs(right - (rect.left() + glyph.right())) <= 2),
+        QVERIFY2(qAbs(left - (rect.left() + glyph.left())) <= 2 && qAbs(right - (rect.left() + glyph.right())) <= 2,
                  qPrintable(where));
         ++checked;
     }

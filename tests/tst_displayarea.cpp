@@ -13,7 +13,9 @@
 #include "offscreenscreens.h"
 
 #include <QPainter>
+#include <QRegularExpression>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -22,20 +24,56 @@ const QColor shadowGrey(93, 93, 93);
 const QColor yellow(255, 255, 0);
 const QColor lime(0, 255, 0);
 
+// Where the font's line box, fitted into the character height from the
+// label's top, puts the baseline.
+qreal baselineOf(const QFont &font)
+{
+    const QFontMetricsF metrics(font);
+    return font.pixelSize() * metrics.ascent() / (metrics.ascent() + metrics.descent());
+}
+
+void beginLabel(QPainter &painter, const QWidget &label, const QColor &colour)
+{
+    painter.save();
+    painter.translate(label.pos());
+    painter.setClipRect(label.rect() & label.parentWidget()->rect().translated(-label.pos()));
+    painter.setFont(label.font());
+    painter.setPen(colour);
+    painter.setLayoutDirection(label.layoutDirection());
+}
+
 // One line of text, centred, with the font's line box fitted into the
 // character height from the label's top.
 void drawPlainText(QPainter &painter, const QWidget &label, const QString &text, const QColor &colour)
 {
-    const QFont font = label.font();
-    const QFontMetricsF metrics(font);
-    const qreal baseline = font.pixelSize() * metrics.ascent() / (metrics.ascent() + metrics.descent());
-    painter.save();
-    painter.translate(label.pos());
-    painter.setClipRect(label.rect() & label.parentWidget()->rect().translated(-label.pos()));
-    painter.setFont(font);
-    painter.setPen(colour);
-    painter.setLayoutDirection(label.layoutDirection());
-    painter.drawText(QPointF((label.width() - metrics.horizontalAdvance(text)) / 2, baseline), text);
+    beginLabel(painter, label, colour);
+    const qreal width = QFontMetricsF(label.font()).horizontalAdvance(text);
+    painter.drawText(QPointF((label.width() - width) / 2, baselineOf(label.font())), text);
+    painter.restore();
+}
+
+// The clock line's time, with the spaces beside it, and its morning or
+// afternoon text, each drawn by itself in the label's font, left to right
+// in the line's direction, from where the label tells screen readers its
+// line starts.
+void drawPlainClockLine(QPainter &painter, const DisplayLabel &label, const QColor &colour)
+{
+    static const QRegularExpression time(QStringLiteral("\\s*[0-9]+[^0-9\\s][0-9]{2}[^0-9\\s][0-9]{2}\\s*"));
+    const QString text = label.text();
+    const QRegularExpressionMatch match = time.match(text);
+    QStringList pieces{text.left(match.capturedStart()), match.captured(), text.mid(match.capturedEnd())};
+    pieces.removeAll(QString());
+    if (label.layoutDirection() == Qt::RightToLeft)
+        std::reverse(pieces.begin(), pieces.end());
+    qreal pen = label.width();
+    for (qsizetype offset = 0; offset < text.size(); ++offset)
+        pen = qMin(pen, label.characterRect(offset).left());
+
+    beginLabel(painter, label, colour);
+    for (const QString &piece : pieces) {
+        painter.drawText(QPointF(pen, baselineOf(label.font())), piece);
+        pen += QFontMetricsF(label.font()).horizontalAdvance(piece);
+    }
     painter.restore();
 }
 
@@ -63,7 +101,7 @@ QImage plainClockLine(const TForm1 &form)
     image.setDevicePixelRatio(ratio);
     image.fill(Qt::black);
     QPainter painter(&image);
-    drawPlainText(painter, *form.lbl2, form.lbl2->text(), lime);
+    drawPlainClockLine(painter, *form.lbl2, lime);
     return image;
 }
 
