@@ -38,7 +38,7 @@ test: build
 .PHONY: test-fonts
 test-fonts: build
 	@scripts/install-deps.sh test fonts-noto-core fonts-noto-extra
-	cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS) -L fonts
+	cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen "$(NO_LEFTOVERS)" ctest --output-on-failure -j $(JOBS) -L fonts
 
 # The program under the real Orca screen reader, whose packages it installs
 # first; what Orca says is checked from its debug log.
