@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "boxplacement.h"
 
+#include "boxkeyboard.h"
+
 #include <QScreen>
 #include <QShowEvent>
 
@@ -24,6 +26,7 @@ void centreOnScreen(QWidget *window, const QScreen *screen)
 OwnedMessageBox::OwnedMessageBox(Icon icon, const QString &title, const QString &text, QWidget *owner)
     : QMessageBox(icon, title, text, QMessageBox::Ok, owner)
 {
+    giveBoxTheKeyboard(this);
 }
 
 void OwnedMessageBox::showEvent(QShowEvent *event)

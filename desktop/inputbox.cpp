@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "inputbox.h"
 
+#include "boxkeyboard.h"
 #include "boxplacement.h"
 
 #include <QDialog>
@@ -42,6 +43,7 @@ QString inputBox(const QString &title, const QString &prompt, QWidget *parent)
     QDialog dialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
     dialog.setWindowTitle(title);
     dialog.setWindowModality(Qt::ApplicationModal);
+    giveBoxTheKeyboard(&dialog);
 
     auto *label = new QLabel(prompt, &dialog);
     label->setTextFormat(Qt::PlainText);

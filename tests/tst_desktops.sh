@@ -9,20 +9,22 @@
 # under a headless GNOME Shell on Wayland, at scale 1 and 2
 # ("gnome-wayland", "gnome-wayland-scale2"), and through the plug-in named
 # "wayland-egl" ("gnome-wayland-egl"), its number held against the build's
-# tests/number_rendering.
+# tests/number_rendering. Under sway on its headless backend ("sway"), the
+# boxes over the bordered and the full-screen window by keys alone.
 # Usage: tst_desktops.sh PROGRAM [PRESSES [WINDOW-MANAGER...]]
 set -uo pipefail
 program=$(realpath "$1")
 number_rendering=$(dirname "$program")/tests/number_rendering
 presses=${2:-6}
 window_managers=${*:3}
-window_managers=${window_managers:-openbox xfwm4 mutter kwin gnome-wayland gnome-wayland-scale2 gnome-wayland-egl}
+window_managers=${window_managers:-openbox xfwm4 mutter kwin gnome-wayland gnome-wayland-scale2 gnome-wayland-egl sway}
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../scripts/lib.sh"
 source "$here/x11_windows.sh"
+source "$here/sway_desktop.sh"
 # KWin draws no border without its style.
 tambrisk_install_packages xvfb xauth openbox xfwm4 mutter kwin-x11 kwin-style-breeze wmctrl dbus-x11 xdotool x11-utils x11-apps \
-    gnome-shell xwayland python3-gi gir1.2-glib-2.0 qt6-wayland
+    gnome-shell xwayland python3-gi gir1.2-glib-2.0 qt6-wayland sway grim wtype
 tambrisk_start_virtual_screen 1280x1024
 
 # The logs of the window managers and of the program.
@@ -246,6 +248,7 @@ for name in $window_managers; do
     gnome-wayland) run_under_gnome_wayland 1 ;;
     gnome-wayland-scale2) run_under_gnome_wayland 2 ;;
     gnome-wayland-egl) run_under_gnome_wayland 1 wayland-egl ;;
+    sway) run_under_sway ;;
     *) fail "no such window manager: $name" ;;
     esac
 done
