@@ -5,9 +5,11 @@
 # virtual X screen of 1280 x 1024: full screen and back with F4 and the
 # display area's place after it, a held F4 and quick presses, full screen
 # entered and left by the window manager, the caption's maximise, a resize
-# from outside, and the boxes' owner. Then a countdown, F4 and maximise
-# under a headless GNOME Shell on Wayland, at scale 1 and 2
-# ("gnome-wayland", "gnome-wayland-scale2"), and through the plug-in named
+# from outside, and the boxes' owner. Then a countdown, F4, the about and
+# input boxes and maximise under a headless GNOME Shell on Wayland, at
+# scale 1, 2 and 1.25 ("gnome-wayland", "gnome-wayland-scale2",
+# "gnome-wayland-scale1.25"; GNOME 43 offers no fractional scale, and that
+# row is left out of the default list), and through the plug-in named
 # "wayland-egl" ("gnome-wayland-egl"), its number held against the build's
 # tests/number_rendering.
 # Usage: tst_desktops.sh PROGRAM [PRESSES [WINDOW-MANAGER...]]
@@ -210,14 +212,15 @@ run_under() {
 # monitor at SCALE times 1280 x 1024 device pixels; Qt picks Wayland by
 # itself there. The screenshots of a failed run are kept.
 run_under_gnome_wayland() {
-    local scale=$1 plugin=${2:-} dir=$work/gnome-$1${2:+-$2}
+    local scale=$1 plugin=${2:-} dir=$work/gnome-$1${2:+-$2} monitor
+    monitor=$(awk -v scale="$scale" 'BEGIN { printf "%dx%d", 1280 * scale, 1024 * scale }')
     echo "== GNOME Shell on Wayland at scale $scale${plugin:+ through $plugin}"
     mkdir -p "$dir/shots"
     (
         local status=1
-        if ! tambrisk_start_gnome_shell "$dir" tambrisk-wayland "$((1280 * scale))x$((1024 * scale))"; then
+        if ! tambrisk_start_gnome_shell "$dir" tambrisk-wayland "$monitor"; then
             status=1
-        elif ((scale != 1)) && ! timeout 60 /usr/bin/python3 "$here/gnome_wayland_client.py" --scale "$scale"; then
+        elif [[ $scale != 1 ]] && ! timeout 60 /usr/bin/python3 "$here/gnome_wayland_client.py" --scale "$scale"; then
             echo "  FAIL: GNOME Shell took no scale $scale"
         else
             # The plug-in named outright, as some users and setups do.
@@ -245,6 +248,7 @@ for name in $window_managers; do
     kwin) run_under kwin kwin_x11 --replace ;;
     gnome-wayland) run_under_gnome_wayland 1 ;;
     gnome-wayland-scale2) run_under_gnome_wayland 2 ;;
+    gnome-wayland-scale1.25) run_under_gnome_wayland 1.25 ;;
     gnome-wayland-egl) run_under_gnome_wayland 1 wayland-egl ;;
     *) fail "no such window manager: $name" ;;
     esac
