@@ -145,7 +145,7 @@ def check_maximise(shell, folder, bordered):
         print(f"  maximise: {shell.window_size()[0]} x {shell.window_size()[1]}")
         failures += not shows_number(shell, folder, "maximised")
     else:
-        print(f"  FAIL: maximise gave {shell.window_size()}")
+        print(f"  FAIL: maximise gave {shell.window_size()} (see {shell.screenshot(folder)})")
         failures += 1
     shell.press(SUPER, DOWN)
     if not settles(lambda: shell.window_size() == bordered):
@@ -181,8 +181,8 @@ def main():
     # screens of other heights than the tuned ones full screen keeps it.
     failures = check_countdown(shell, folder, expected)
     failures += check_full_screen_presses(shell, presses, folder)
-    failures += check_about_box(shell)
     failures += check_maximise(shell, folder, bordered)
+    failures += check_about_box(shell)
     return 1 if failures else 0
 
 
