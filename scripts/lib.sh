@@ -139,7 +139,8 @@ tambrisk_start_gnome_shell() {
     export DBUS_SESSION_BUS_ADDRESS=unix:path=$dir/session DBUS_SYSTEM_BUS_ADDRESS=unix:path=$dir/system
     dbus-daemon --session --fork --address="$DBUS_SESSION_BUS_ADDRESS" --print-pid=1 >"$dir/buses.pid"
     dbus-daemon --session --fork --address="$DBUS_SYSTEM_BUS_ADDRESS" --print-pid=1 >>"$dir/buses.pid"
-    gnome-shell --headless --wayland --wayland-display "$name" "${monitors[@]}" >"$dir/shell.log" 2>&1 &
+    gnome-shell --headless --wayland --wayland-display "$name" "${monitors[@]}" $(tambrisk_gnome_shell_x11) \
+        >"$dir/shell.log" 2>&1 &
     echo $! >"$dir/shell.pid"
     for _ in $(seq 600); do
         [[ -S $dir/runtime/$name ]] && return 0
@@ -148,6 +149,14 @@ tambrisk_start_gnome_shell() {
     echo "  FAIL: GNOME Shell made no Wayland display"
     cat "$dir/shell.log"
     return 1
+}
+# GNOME Shell 48 ends at start when it may not make its Xwayland's socket
+# in X11's socket folder, which a bare root lacks: the folder is made, as
+# X servers want it, where it can be; else the shell goes without X11.
+tambrisk_gnome_shell_x11() {
+    local sockets=/tmp/.X11-unix
+    [[ -d $sockets ]] || mkdir -m 1777 "$sockets" 2>/dev/null
+    [[ -w $sockets ]] || echo --no-x11
 }
 tambrisk_stop_gnome_shell() {
     local shell_pid

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // What the full-screen window should show for a count, to hold a
 // compositor's screenshots against: on an offscreen screen of the given
-// size in device-independent pixels and whole pixel ratio, the window in
+// size in device-independent pixels and pixel ratio (whole or not, as
+// compositors offer 1.25 and the like), the window in
 // full screen after the Tick that shows each count, its number's rectangle
 // written to FOLDER/COUNT.png in device pixels. Prints that rectangle
 // ("X Y WIDTH HEIGHT" on the screen) once.
@@ -37,10 +38,10 @@ int main(int argc, char **argv)
         return EXIT_FAILURE;
     }
     const QSize screenSize = parsedSize(QString::fromLocal8Bit(argv[1]));
-    const int scale = QString::fromLocal8Bit(argv[2]).toInt();
+    const qreal scale = QString::fromLocal8Bit(argv[2]).toDouble();
     const QDir folder(QString::fromLocal8Bit(argv[3]));
     if (screenSize.isEmpty() || scale < 1
-        || !useOffscreenScreens({{QStringLiteral("screen"), QRect(QPoint(), screenSize * scale), 96 * scale}}))
+        || !useOffscreenScreens({{QStringLiteral("screen"), QRect(QPoint(), screenSize * scale), qRound(96 * scale)}}))
         return EXIT_FAILURE;
     Application app(argc, argv);
     setUpApplication();
@@ -49,8 +50,10 @@ int main(int argc, char **argv)
     form.N1->trigger();
     QCoreApplication::processEvents();
 
-    const QRect number(form.lbl1->mapTo(&form, QPoint()), form.lbl1->size());
-    const QRect pixels(number.topLeft() * scale, number.size() * scale);
+    const QRectF number(form.lbl1->mapTo(&form, QPoint()), form.lbl1->size());
+    // Every device pixel the number touches, also where a fractional scale
+    // puts its edges inside one.
+    const QRect pixels(QRectF(number.topLeft() * scale, number.size() * scale).toAlignedRect());
     for (int i = 4; i < argc; ++i) {
         const int count = QString::fromLocal8Bit(argv[i]).toInt();
         form.setRemainingCount(count);

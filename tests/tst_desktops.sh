@@ -5,10 +5,13 @@
 # virtual X screen of 1280 x 1024: full screen and back with F4 and the
 # display area's place after it, a held F4 and quick presses, full screen
 # entered and left by the window manager, the caption's maximise, a resize
-# from outside, and the boxes' owner. Then a countdown, F4 and maximise
-# under a headless GNOME Shell on Wayland, at scale 1 and 2
-# ("gnome-wayland", "gnome-wayland-scale2"), and through the plug-in named
-# "wayland-egl" ("gnome-wayland-egl"), its number held against the build's
+# from outside, and the boxes' owner. Then a countdown, F4, the about and
+# input boxes and maximise under a headless GNOME Shell on Wayland, at
+# scale 1, 2 and 1.25 ("gnome-wayland", "gnome-wayland-scale2",
+# "gnome-wayland-scale1.25"; GNOME 43 offers no fractional scale, and that
+# row is left out of the default list), and through the plug-in named
+# "wayland-egl" ("gnome-wayland-egl"); and all but maximise under KWin on
+# Wayland ("kwin-wayland"). The number is held against the build's
 # tests/number_rendering. Under sway on its headless backend ("sway"), the
 # boxes over the bordered and the full-screen window by keys alone.
 # Usage: tst_desktops.sh PROGRAM [PRESSES [WINDOW-MANAGER...]]
@@ -17,14 +20,15 @@ program=$(realpath "$1")
 number_rendering=$(dirname "$program")/tests/number_rendering
 presses=${2:-6}
 window_managers=${*:3}
-window_managers=${window_managers:-openbox xfwm4 mutter kwin gnome-wayland gnome-wayland-scale2 gnome-wayland-egl sway}
+window_managers=${window_managers:-openbox xfwm4 mutter kwin gnome-wayland gnome-wayland-scale2 gnome-wayland-egl kwin-wayland sway}
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../scripts/lib.sh"
 source "$here/x11_windows.sh"
 source "$here/sway_desktop.sh"
 # KWin draws no border without its style.
 tambrisk_install_packages xvfb xauth openbox xfwm4 mutter kwin-x11 kwin-style-breeze wmctrl dbus-x11 xdotool x11-utils x11-apps \
-    gnome-shell xwayland python3-gi gir1.2-glib-2.0 qt6-wayland sway grim wtype
+    gnome-shell xwayland python3-gi gir1.2-glib-2.0 qt6-wayland \
+    kwin-wayland plasma-wayland-protocols libwayland-dev gcc imagemagick sway grim wtype
 tambrisk_start_virtual_screen 1280x1024
 
 # The logs of the window managers and of the program.
@@ -212,14 +216,15 @@ run_under() {
 # monitor at SCALE times 1280 x 1024 device pixels; Qt picks Wayland by
 # itself there. The screenshots of a failed run are kept.
 run_under_gnome_wayland() {
-    local scale=$1 plugin=${2:-} dir=$work/gnome-$1${2:+-$2}
+    local scale=$1 plugin=${2:-} dir=$work/gnome-$1${2:+-$2} monitor
+    monitor=$(awk -v scale="$scale" 'BEGIN { printf "%dx%d", 1280 * scale, 1024 * scale }')
     echo "== GNOME Shell on Wayland at scale $scale${plugin:+ through $plugin}"
     mkdir -p "$dir/shots"
     (
         local status=1
-        if ! tambrisk_start_gnome_shell "$dir" tambrisk-wayland "$((1280 * scale))x$((1024 * scale))"; then
+        if ! tambrisk_start_gnome_shell "$dir" tambrisk-wayland "$monitor"; then
             status=1
-        elif ((scale != 1)) && ! timeout 60 /usr/bin/python3 "$here/gnome_wayland_client.py" --scale "$scale"; then
+        elif [[ $scale != 1 ]] && ! timeout 60 /usr/bin/python3 "$here/gnome_wayland_client.py" --scale "$scale"; then
             echo "  FAIL: GNOME Shell took no scale $scale"
         else
             # The plug-in named outright, as some users and setups do.
@@ -239,6 +244,55 @@ run_under_gnome_wayland() {
     cp -r "$dir/shots/." "$kept/" && echo "  screenshots kept in $kept"
 }
 
+# KWin on Wayland, its output a window of 1280 x 1024 on the virtual X
+# screen, which is shot from there (its virtual output offers no
+# screenshots without a GPU); its scripting tells the windows' sizes and
+# its fake keyboard types. The screenshots of a failed run are kept.
+run_under_kwin_wayland() {
+    local dir=$work/kwin-wayland protocol=/usr/share/plasma-wayland-protocols/fake-input.xml
+    echo "== KWin on Wayland"
+    mkdir -p "$dir/runtime" "$dir/shots"
+    chmod 700 "$dir/runtime"
+    if ! wayland-scanner client-header "$protocol" "$dir/fake-input-client-protocol.h" ||
+        ! wayland-scanner private-code "$protocol" "$dir/fake-input-protocol.c" ||
+        ! cc -O2 -I"$dir" -o "$dir/kwin_keys" "$here/kwin_keys.c" "$dir/fake-input-protocol.c" -lwayland-client; then
+        fail "the fake keyboard's client did not build"
+        return
+    fi
+    # The installed KWin has a file capability that cannot be raised in a
+    # container; a plain copy runs.
+    cp "$(command -v kwin_wayland)" "$dir/kwin_wayland"
+    (
+        local status=1 buses
+        unset QT_QPA_PLATFORM
+        export XDG_RUNTIME_DIR=$dir/runtime XDG_SESSION_TYPE=wayland XDG_CURRENT_DESKTOP=KDE WAYLAND_DISPLAY=tambrisk-kwin
+        export DBUS_SESSION_BUS_ADDRESS=unix:path=$dir/session
+        buses=$(dbus-daemon --session --fork --address="$DBUS_SESSION_BUS_ADDRESS" --print-pid=1)
+        KWIN_WAYLAND_NO_PERMISSION_CHECKS=1 QT_LOGGING_RULES=kwin_scripting.debug=true \
+            "$dir/kwin_wayland" --x11-display "$DISPLAY" --width 1280 --height 1024 \
+            --socket tambrisk-kwin --no-lockscreen >"$dir/kwin.log" 2>&1 &
+        local kwin_pid=$!
+        if wait_until 60 test -S "$dir/runtime/tambrisk-kwin"; then
+            SDL_AUDIODRIVER=dummy env -u DISPLAY "$program" >"$dir/app.log" 2>&1 &
+            local app_pid=$!
+            timeout 300 /usr/bin/python3 "$here/kwin_wayland_client.py" "$presses" "$dir/shots" \
+                "$number_rendering" "$dir/kwin_keys" "$dir/kwin.log" 1280x1024
+            status=$?
+            stop_process "$app_pid"
+        else
+            echo "  FAIL: KWin made no Wayland display"
+            cat "$dir/kwin.log"
+        fi
+        stop_process "$kwin_pid"
+        kill "$buses" 2>/dev/null
+        exit "$status"
+    ) && return
+    failures=$((failures + 1))
+    local kept
+    kept=$(mktemp -d "${TMPDIR:-/tmp}/tambrisk-kwin-shots.XXXXXX")
+    cp -r "$dir/shots/." "$dir/kwin.log" "$kept/" && echo "  screenshots kept in $kept"
+}
+
 for name in $window_managers; do
     case $name in
     openbox) run_under openbox openbox ;;
@@ -247,7 +301,9 @@ for name in $window_managers; do
     kwin) run_under kwin kwin_x11 --replace ;;
     gnome-wayland) run_under_gnome_wayland 1 ;;
     gnome-wayland-scale2) run_under_gnome_wayland 2 ;;
+    gnome-wayland-scale1.25) run_under_gnome_wayland 1.25 ;;
     gnome-wayland-egl) run_under_gnome_wayland 1 wayland-egl ;;
+    kwin-wayland) run_under_kwin_wayland ;;
     sway) run_under_sway ;;
     *) fail "no such window manager: $name" ;;
     esac
