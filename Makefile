@@ -47,8 +47,8 @@ test-orca: build
 	"$(NO_LEFTOVERS)" tests/tst_orca.sh $(BUILD_DIR)/tambrisk
 
 # The window under the window managers of the common desktops (openbox,
-# xfwm4, mutter, KWin), each on Xvfb, and under a headless GNOME Shell on
-# Wayland; then on a laptop's screen with a projector beside it, two
+# xfwm4, mutter, KWin), each on Xvfb, under a headless GNOME Shell and KWin
+# on Wayland and under sway on its headless backend; then on a laptop's screen with a projector beside it, two
 # outputs of Xorg's dummy driver, under xfwm4, openbox and KWin. Installs
 # them first. DESKTOP_PRESSES sets how many times F4 goes in and out under
 # each (default 6).
