@@ -123,7 +123,8 @@ void addPlatformFigures(Report &report, const QString &platform, const QJsonObje
                 Goal::atMostTimes(1, references.runningCpu(platform))});
     report.add({QStringLiteral("Running, no cue, ") + platform + QStringLiteral(": wake-ups"),
                 value(running, QStringLiteral("wakeUpsPerMinute")) / 60, QStringLiteral("/s"), 2,
-                Goal::atMostTimes(1, references.runningWakeUpsPerSecond(platform))});
+                Goal::atMostTimes(1, references.runningWakeUpsPerSecond(platform),
+                                  1 / value(running, QStringLiteral("seconds")))});
 }
 
 } // namespace
@@ -147,11 +148,11 @@ void benchFrameLatency(BenchContext &context)
         "switches of all the process's threads. Goals: the plain window's expiry to flush p99, CPU and wake-ups on the "
         "same platform (section 0). xcb runs on the session's display, else on the virtual screen "
         "scripts/bench.sh starts.").arg(countdownStart).arg(warmUpTicks));
-    const auto platforms = context.platforms.offscreenAndXcb();
+    const auto platforms = context.platforms.measured();
     for (const auto &[name, environment] : platforms) {
         announce(QStringLiteral("frame latency, %1: %2 s").arg(name).arg(warmUpTicks + measuredTicks + 1));
         if (!environment) {
-            context.report.addError(QStringLiteral("frame latency, ") + name, context.platforms.xcbError());
+            context.report.addError(QStringLiteral("frame latency, ") + name, context.platforms.errorFor(name));
             continue;
         }
         const Child::Run run = Child::run({QString::fromLatin1(Mode::frameLatency)}, *environment,

@@ -45,9 +45,34 @@ bool Platforms::displayWorks() const
     return Child::run({QString::fromLatin1(Mode::probe)}, m_base, 20'000).error.isEmpty();
 }
 
-QList<QPair<QString, std::optional<QProcessEnvironment>>> Platforms::offscreenAndXcb()
+QList<QPair<QString, std::optional<QProcessEnvironment>>> Platforms::measured()
 {
-    return {{QStringLiteral("offscreen"), offscreen(QSize(1920, 1080))}, {QStringLiteral("xcb"), xcb()}};
+    return {{QStringLiteral("offscreen"), offscreen(QSize(1920, 1080))},
+            {QStringLiteral("xcb"), xcb()},
+            {QStringLiteral("wayland"), wayland()}};
+}
+
+QString Platforms::errorFor(const QString &platform) const
+{
+    return platform == QStringLiteral("wayland") ? m_waylandError : m_xcbError;
+}
+
+std::optional<QProcessEnvironment> Platforms::wayland()
+{
+    const QString runtime = qEnvironmentVariable("TAMBRISK_BENCH_WAYLAND_RUNTIME");
+    const QString display = qEnvironmentVariable("TAMBRISK_BENCH_WAYLAND_DISPLAY");
+    if (runtime.isEmpty() || display.isEmpty()) {
+        m_waylandError = QStringLiteral("no headless compositor: TAMBRISK_BENCH_WAYLAND_RUNTIME or "
+                                        "TAMBRISK_BENCH_WAYLAND_DISPLAY is not set");
+        return std::nullopt;
+    }
+    QProcessEnvironment environment = m_base;
+    environment.insert(platformVariable, QStringLiteral("wayland"));
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
+    environment.insert(QStringLiteral("WAYLAND_DISPLAY"), display);
+    // Qt would take the X display first where both are set.
+    environment.remove(QStringLiteral("DISPLAY"));
+    return environment;
 }
 
 QProcessEnvironment Platforms::offscreen(QSize screenSize)

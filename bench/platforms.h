@@ -26,13 +26,19 @@ public:
     // Qt's offscreen platform with one screen of that size.
     QProcessEnvironment offscreen(QSize screenSize);
     // The xcb platform: on the session's display when it has one, else on
-    // the display in TAMBRISK_BENCH_XCB_DISPLAY. Empty, with xcbError() saying why,
-    // when there is none.
+    // the display in TAMBRISK_BENCH_XCB_DISPLAY. Empty, with errorFor("xcb")
+    // saying why, when there is none.
     std::optional<QProcessEnvironment> xcb();
-    QString xcbError() const { return m_xcbError; }
-    // For figures taken on both: "offscreen" on a 1920 x 1080 screen, then
-    // "xcb", empty where xcb() is.
-    QList<QPair<QString, std::optional<QProcessEnvironment>>> offscreenAndXcb();
+    // Qt's Wayland client on the headless weston that scripts/bench.sh
+    // starts, named by TAMBRISK_BENCH_WAYLAND_RUNTIME and
+    // TAMBRISK_BENCH_WAYLAND_DISPLAY. Empty, with errorFor("wayland") saying
+    // why, when there is none.
+    std::optional<QProcessEnvironment> wayland();
+    // For figures taken on each: "offscreen" on a 1920 x 1080 screen,
+    // "xcb" and "wayland", empty where xcb() or wayland() is.
+    QList<QPair<QString, std::optional<QProcessEnvironment>>> measured();
+    // Why a platform of measured() is empty.
+    QString errorFor(const QString &platform) const;
 
     Platforms(const Platforms &) = delete;
     Platforms &operator=(const Platforms &) = delete;
@@ -48,4 +54,5 @@ private:
     QString m_sessionName;
     bool m_displayWorks = false;
     QString m_xcbError;
+    QString m_waylandError;
 };

@@ -140,12 +140,12 @@ void benchReferences(BenchContext &context)
         "of the reference named in the note of their section, from this run.")
                        .arg(countdownStart)
                        .arg(warmUpTicks));
-    const auto platforms = context.platforms.offscreenAndXcb();
+    const auto platforms = context.platforms.measured();
     QJsonObject figures;
     for (const auto &[name, environment] : platforms) {
         announce(QStringLiteral("reference, plain window, %1: %2 s").arg(name).arg(warmUpTicks + measuredTicks + 1));
         if (!environment) {
-            report.addError(QStringLiteral("reference, ") + name, context.platforms.xcbError());
+            report.addError(QStringLiteral("reference, ") + name, context.platforms.errorFor(name));
             continue;
         }
         QJsonObject sleepLoop;

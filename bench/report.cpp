@@ -32,9 +32,15 @@ Goal Goal::within(double limit, const QString &text)
     return goal;
 }
 
-Goal Goal::atMostTimes(double factor, double reference)
+Goal Goal::atMostTimes(double factor, double reference, double step)
 {
-    return atMost(factor * reference, QStringLiteral("<= %1x ref").arg(factor));
+    const QString text = QStringLiteral("<= %1x ref").arg(factor);
+    return atMost(factor * reference + step, step > 0 ? text + QStringLiteral(" + 1 step") : text);
+}
+
+Goal Goal::atMostPlus(double reference, double margin, const QString &text)
+{
+    return atMost(reference + margin, text);
 }
 
 std::optional<bool> Goal::isMetBy(double value) const
@@ -139,6 +145,20 @@ QString Report::table() const
         out << "  " << wrapped(note, 98, QStringLiteral("     ")) << '\n';
     for (const auto &[scenario, message] : m_errors)
         out << "\nERROR in " << scenario << ": " << message << '\n';
+    return text;
+}
+
+QString Report::goalRows() const
+{
+    QString text = QStringLiteral("| Figure | Value | Goal | |\n|---|---|---|---|\n");
+    for (const Row &row : m_rows) {
+        const Figure &figure = row.figure;
+        if (figure.reference || figure.goal.text().isEmpty())
+            continue;
+        const QString limit = QString::number(figure.goal.limit(), 'f', figure.decimals) + u' ' + figure.unit;
+        text += QStringLiteral("| %1 | %2 | %3 (%4) | %5 |\n")
+                    .arg(figure.name, valueText(figure), figure.goal.text(), limit, verdict(figure));
+    }
     return text;
 }
 

@@ -17,11 +17,15 @@ public:
     static Goal below(double limit, const QString &text);
     // The size of the value, either side of zero, at most the limit.
     static Goal within(double limit, const QString &text);
-    // At most factor times a reference of the same run; none while the
-    // reference is missing.
-    static Goal atMostTimes(double factor, double reference);
+    // At most factor times a reference of the same run, plus the figure's
+    // own step (one count over its run, the timer's resolution), so that two
+    // equal figures never read as missed; none while the reference is missing.
+    static Goal atMostTimes(double factor, double reference, double step = 0);
+    // At most a reference of the same run plus a margin.
+    static Goal atMostPlus(double reference, double margin, const QString &text);
 
     QString text() const { return m_text; }
+    double limit() const { return m_limit; }
     // Empty when there is nothing to hold the value against.
     std::optional<bool> isMetBy(double value) const;
 
@@ -55,6 +59,9 @@ public:
     void addNote(const QString &note);
 
     QString table() const;
+    // Every figure held to a goal, as the rows of a Markdown table with the
+    // limit each goal came to in this run, for the README's headline table.
+    QString goalRows() const;
     QJsonObject toJson() const;
 
 private:

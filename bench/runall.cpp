@@ -93,7 +93,8 @@ int runAllBenchmarks(int argc, char **argv)
                           {QStringLiteral("countdownSeconds"), context.countdownSeconds},
                           {QStringLiteral("durationSeconds"), double(ProcessStats::monotonicNs() - startedNs) / 1e9}};
     print(header(machine, run) + report.table()
-          + QStringLiteral("\nTotal run time: %1 s\n").arg(run[QStringLiteral("durationSeconds")].toDouble(), 0, 'f', 0));
+          + QStringLiteral("\nTotal run time: %1 s\n").arg(run[QStringLiteral("durationSeconds")].toDouble(), 0, 'f', 0)
+          + QStringLiteral("\nGoals, as Markdown rows:\n\n") + report.goalRows());
     QJsonObject contents = report.toJson();
     contents[QStringLiteral("machine")] = machine;
     contents[QStringLiteral("run")] = run;

@@ -17,11 +17,17 @@
 
 #include <QLabel>
 #include <QRadioButton>
+#include <QTimer>
 
 namespace {
 
 constexpr int startupRuns = 10;
 constexpr int drivenTicks = 600;
+// What the program may hold beyond the QLabel program, after start and
+// after the driven Ticks with their cues.
+constexpr double startMarginMb = 1.5;
+constexpr double ticksMarginMb = 2.5;
+constexpr double pageKb = 4;
 
 double toMegabytes(double kilobytes)
 {
@@ -33,16 +39,22 @@ QJsonObject memoryJson(const ProcessStats::Memory &memory)
     return {{QStringLiteral("rssKb"), double(memory.rssKb)}, {QStringLiteral("pssKb"), double(memory.pssKb)}};
 }
 
+// What a program does right after its first frame belongs to its start.
+constexpr int settleMs = 250;
+
 // Called once the first frame is out: answers when that was and what the
-// process holds, then ends the program the way closing its window would.
+// process holds once what follows the frame has run, then ends the program
+// the way closing its window would.
 void answerFirstFrame()
 {
     const qint64 paintedAtNs = ProcessStats::monotonicNs();
-    QJsonObject answer = memoryJson(ProcessStats::memory());
-    // As text: a double would round nanoseconds of a long uptime.
-    answer[QStringLiteral("paintedAtNs")] = QString::number(paintedAtNs);
-    Child::answer(answer);
-    QCoreApplication::quit();
+    QTimer::singleShot(settleMs, [paintedAtNs] {
+        QJsonObject answer = memoryJson(ProcessStats::memory());
+        // As text: a double would round nanoseconds of a long uptime.
+        answer[QStringLiteral("paintedAtNs")] = QString::number(paintedAtNs);
+        Child::answer(answer);
+        QCoreApplication::quit();
+    });
 }
 
 // As many Ticks as a countdown of that length has before its end, each
@@ -87,17 +99,21 @@ void addStartupFigures(Report &report, const QString &program, const QString &pl
     const QString where = program + QStringLiteral(", ") + platform;
     report.add({QStringLiteral("Start-up to first frame, ") + where, Stats::median(startups.milliseconds),
                 QStringLiteral("ms"), 1,
-                isReference ? Goal::none() : Goal::atMostTimes(1.5, Stats::median(reference->milliseconds)),
+                isReference ? Goal::none() : Goal::atMostTimes(1.2, Stats::median(reference->milliseconds)),
                 isReference});
     const bool memoryGoal = !isReference && holdsMemoryGoal(platform);
     report.add({QStringLiteral("RSS after start, ") + where, toMegabytes(Stats::median(startups.rssKb)),
-                QStringLiteral("MB"), 1, memoryGoal ? Goal::atMost(40, QStringLiteral("<= 40 MB")) : Goal::none(),
+                QStringLiteral("MB"), 1,
+                memoryGoal ? Goal::atMostPlus(toMegabytes(Stats::median(reference->rssKb)), startMarginMb,
+                                              QStringLiteral("<= ref + %1 MB").arg(startMarginMb))
+                           : Goal::none(),
                 isReference});
     report.add({QStringLiteral("Pss after start, ") + where, toMegabytes(Stats::median(startups.pssKb)),
                 QStringLiteral("MB"), 1, Goal::none(), isReference});
 }
 
-void addMemoryFigures(Report &report, const QString &platform, const QJsonObject &result)
+// labelRssMb: the QLabel program's RSS after start on the same platform.
+void addMemoryFigures(Report &report, const QString &platform, const QJsonObject &result, double labelRssMb)
 {
     const auto kb = [&](const QString &when, const QString &kind) {
         return result[when][kind].toDouble(qQNaN());
@@ -107,11 +123,14 @@ void addMemoryFigures(Report &report, const QString &platform, const QJsonObject
     const QString after = QStringLiteral("afterTicks");
     const QString afterMore = QStringLiteral("afterMoreTicks");
     const QString started = QStringLiteral("started");
-    const Goal noGrowth = Goal::atMost(64, QStringLiteral("none (<= 64 kB)"));
+    // RSS moves by whole pages.
+    const Goal noGrowth = Goal::atMost(64 + pageKb, QStringLiteral("<= 64 kB + 1 page"));
     const QString where = QStringLiteral(", ") + platform;
     report.add({QStringLiteral("RSS after %1 Ticks with cues").arg(drivenTicks) + where, toMegabytes(kb(after, rss)),
                 QStringLiteral("MB"), 1,
-                holdsMemoryGoal(platform) ? Goal::atMost(40, QStringLiteral("<= 40 MB")) : Goal::none()});
+                holdsMemoryGoal(platform) ? Goal::atMostPlus(labelRssMb, ticksMarginMb,
+                                                             QStringLiteral("<= ref + %1 MB").arg(ticksMarginMb))
+                                          : Goal::none()});
     report.add({QStringLiteral("Pss after %1 Ticks with cues").arg(drivenTicks) + where, toMegabytes(kb(after, pss)),
                 QStringLiteral("MB"), 1});
     for (const QString &kind : {rss, pss}) {
@@ -201,17 +220,17 @@ void benchStartup(BenchContext &context)
         "Start-up: from QProcess::start in the parent to the end of the first frame (a call queued behind "
         "the window's first paint event), both on CLOCK_MONOTONIC, after one uncounted run of each. "
         "Reference: a QApplication showing a QLabel \"0379\" at %1 px bold, at the design size; the "
-        "program's goal is 1.5 times its start-up on the same platform.")
+        "program's goal is 1.2 times its start-up on the same platform. Memory is read 250 ms after the first frame, once what follows it has run.")
                                    .arg(largeNumberPixels));
     context.report.addNote(QStringLiteral(
-        "Memory: VmRSS and Pss (smaps_rollup), on an offscreen 1920x1080 screen and on xcb (the session's "
+        "Memory: VmRSS and Pss (smaps_rollup), on an offscreen 1920x1080 screen, on Wayland (a headless weston) and on xcb (the session's "
         "display, else the virtual screen scripts/bench.sh starts), where the window's buffer is shared with "
         "the X server. Ticks driven by calling tmr1Timer() and waiting for each repaint, with a cue on every "
         "Tick (sound every second)."));
-    const auto platforms = context.platforms.offscreenAndXcb();
+    const auto platforms = context.platforms.measured();
     for (const auto &[name, environment] : platforms) {
         if (!environment) {
-            context.report.addError(QStringLiteral("start-up, ") + name, context.platforms.xcbError());
+            context.report.addError(QStringLiteral("start-up, ") + name, context.platforms.errorFor(name));
             continue;
         }
         announce(QStringLiteral("start-up, %1: %2 runs each of the program and of a QLabel program")
@@ -226,7 +245,7 @@ void benchStartup(BenchContext &context)
         announce(QStringLiteral("memory, %1: over %2 driven Ticks").arg(name).arg(2 * drivenTicks));
         const Child::Run run = Child::run({QString::fromLatin1(Mode::memory)}, *environment, 300'000);
         if (run.error.isEmpty())
-            addMemoryFigures(context.report, name, run.result);
+            addMemoryFigures(context.report, name, run.result, toMegabytes(Stats::median(label.rssKb)));
         else
             context.report.addError(QStringLiteral("memory, ") + name, run.error);
     }

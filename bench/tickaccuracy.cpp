@@ -98,6 +98,9 @@ QJsonObject measureCountdown(TForm1 &form, int seconds)
             {QStringLiteral("running"), perMinute(before, Activity::atEnd(), 0)}};
 }
 
+// The glib event loop waits in whole milliseconds.
+constexpr double timerResolutionMs = 1;
+
 // Without a p99 goal, the figures are a reference.
 void addTimerFigures(Report &report, const QString &timer, const QJsonObject &summary, const Goal &p99Goal)
 {
@@ -148,7 +151,8 @@ void benchTickAccuracy(BenchContext &context)
             continue;
         }
         addTimerFigures(context.report, QStringLiteral("tmr1, %1:").arg(condition), run.result[QStringLiteral("precise")].toObject(),
-                        Goal::atMostTimes(1.5, context.references.timerP99(context.platforms.sessionPlatform())));
+                        Goal::atMostTimes(1.5, context.references.timerP99(context.platforms.sessionPlatform()),
+                                          timerResolutionMs));
         addTimerFigures(context.report, QStringLiteral("coarse QTimer, %1:").arg(condition), run.result[QStringLiteral("coarse")].toObject(),
                         Goal::none());
         if (condition != loadedArgument)

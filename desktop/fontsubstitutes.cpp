@@ -10,6 +10,13 @@
 
 namespace {
 
+// The cut faces' families, for the boxes' face that follows the first frame.
+QStringList &cutFaceFamilies()
+{
+    static QStringList families;
+    return families;
+}
+
 // The families of the fonts found in the folder, loaded for this program.
 QStringList loadFontsIn(const QString &folder)
 {
@@ -41,8 +48,7 @@ void preferForMissingCharacters(const QStringList &families)
 void registerFontSubstitutes(const QString &fontFolder)
 {
     const QStringList cutFaces = loadFontsIn(fontFolder);
-    if (!cutFaces.isEmpty())
-        preferForMissingCharacters(cutFaces);
+    cutFaceFamilies() = cutFaces;
     // The monospaced Noto face keeps half-width Latin text and fixed-width
     // digits, so the help line and the large number keep their designed widths.
     QFont::insertSubstitutions(QStringLiteral("宋体"), QStringList{QStringLiteral("SimSun")} + cutFaces + QStringList{
@@ -55,4 +61,10 @@ void registerFontSubstitutes(const QString &fontFolder)
         QStringLiteral("Noto Sans CJK SC"),
         QStringLiteral("WenQuanYi Zen Hei Mono"),
     });
+}
+
+void preferCutFacesInBoxes()
+{
+    if (!cutFaceFamilies().isEmpty())
+        preferForMissingCharacters(cutFaceFamilies());
 }

@@ -6,7 +6,11 @@
 // The window asks for the faces "宋体" and "黑体" by name; where they are not
 // installed, installed CJK faces with the same half-width digit and Latin
 // metrics stand in for them. First among those comes the cut of that face
-// in fontFolder, holding just the characters of the program's own texts,
-// which is also the boxes' and menus' face for those characters. Call once
-// the application object exists.
+// in fontFolder, holding just the characters of the program's own texts.
+// Call once the application object exists.
 void registerFontSubstitutes(const QString &fontFolder);
+
+// Makes the cut faces the boxes' and menus' face for the characters the
+// desktop's face lacks. Finding the desktop's face loads it, which the
+// window's first frame does not need, so the window calls this after it.
+void preferCutFacesInBoxes();

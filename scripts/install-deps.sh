@@ -42,8 +42,9 @@ for purpose in "$@"; do
         packages+=(clang libclang-rt-14-dev llvm)
         ;;
     bench)
-        # A virtual X screen for the figures taken on the xcb platform.
-        packages+=(xvfb xauth)
+        # A virtual X screen for the figures taken on the xcb platform, and
+        # a headless compositor with Qt's client for those on Wayland.
+        packages+=(xvfb xauth weston qt6-wayland)
         ;;
     *)
         packages+=("$purpose")

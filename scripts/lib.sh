@@ -68,6 +68,31 @@ tambrisk_start_virtual_screen() {
     export DISPLAY
 }
 
+# A headless weston of its own, stopped on exit. Its runtime folder and
+# display name are left in tambrisk_weston_runtime and tambrisk_weston_display,
+# so the session's own XDG_RUNTIME_DIR and WAYLAND_DISPLAY stay as they are.
+tambrisk_start_headless_weston() {
+    local size=${1:-1920x1080} dir _
+    dir=$(mktemp -d "${TMPDIR:-/tmp}/tambrisk-weston.XXXXXX")
+    chmod 700 "$dir"
+    XDG_RUNTIME_DIR=$dir weston --backend=headless-backend.so --socket=wayland-bench \
+        --width="${size%x*}" --height="${size#*x}" --idle-time=0 >"$dir/log" 2>&1 &
+    local pid=$!
+    tambrisk_on_exit "kill $pid 2>/dev/null; wait $pid 2>/dev/null; rm -rf '$dir'"
+    for _ in $(seq 600); do
+        [[ -S $dir/wayland-bench ]] && break
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    if [[ ! -S $dir/wayland-bench ]]; then
+        echo "weston made no Wayland display:" >&2
+        cat "$dir/log" >&2
+        return 1
+    fi
+    tambrisk_weston_runtime=$dir
+    tambrisk_weston_display=wayland-bench
+}
+
 # Ends a message bus that was started with --fork, and with it the services
 # it started: they leave it as their parent at once, and would outlive it,
 # but stay in the process group it leads.

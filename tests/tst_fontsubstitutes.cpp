@@ -21,6 +21,7 @@ const QString installedFamily = QStringLiteral("Noto Sans Mono CJK SC");
 void setUpCutFaces()
 {
     registerFontSubstitutes(QStringLiteral(TAMBRISK_FONT_DIR));
+    preferCutFacesInBoxes();
 }
 
 // Every text the main window, its controls and its menus show.

@@ -11,6 +11,7 @@
 #include "controlstate.h"
 #include "displaylabel.h"
 #include "errorbox.h"
+#include "fontsubstitutes.h"
 #include "guarded.h"
 #include "hatchshape.h"
 #include "heaptrim.h"
@@ -138,12 +139,14 @@ void TForm1::showEvent(QShowEvent *event)
 void TForm1::paintEvent(QPaintEvent *event)
 {
     QWidget::paintEvent(event);
-    // The icon's image files are not needed for the first frame: the icon
-    // follows right after it, and then what the start-up freed goes back.
+    // The icon's image files and the boxes' face are not needed for the
+    // first frame: they follow right after it, and then what the start-up
+    // freed goes back.
     if (!m_iconSet) {
         m_iconSet = true;
         QTimer::singleShot(0, this, [this] {
             setWindowIcon(appIcon());
+            preferCutFacesInBoxes();
             returnFreedHeap();
         });
     }
