@@ -266,8 +266,10 @@ void TestTickCues::slowCueFileHoldsUpNothing_data()
 }
 
 // The tick cue's file answers only after the next Tick, as a stalled
-// network share does: both Ticks return, the second one's cue sounds, the
-// late one never does, and its failure still reaches the error box.
+// network share does: both Ticks return, the second one waits for the same
+// opening instead of opening the file again, another cue sounds meanwhile,
+// the late answer never does, and its failure still reaches the error box.
+// Once it has come, the file is opened anew and sounds.
 void TestTickCues::slowCueFileHoldsUpNothing()
 {
     QFETCH(Stall, stall);
@@ -281,10 +283,13 @@ void TestTickCues::slowCueFileHoldsUpNothing()
         QTRY_VERIFY(gate->isHoldingRead());
         QVERIFY(form->mp1->isOpening());
         form->tmr1Timer();
+        QVERIFY(form->mp1->isOpening());
+        form->playCue(CueRule::endCue);
     }
     QCOMPARE(form->lbl1->text(), "29");
+    QCOMPARE(gate->opens(), 2);
     QTRY_VERIFY(form->mp1->soundStartedAt() != 0);
-    const qint64 secondCue = form->mp1->soundStartedAt();
+    const qint64 endCue = form->mp1->soundStartedAt();
     QVERIFY(visibleMessageBoxes().isEmpty());
 
     gate->open();
@@ -294,8 +299,13 @@ void TestTickCues::slowCueFileHoldsUpNothing()
         QTRY_COMPARE(visibleMessageBoxes().size(), 1);
         QCOMPARE(visibleMessageBoxes().first()->text(), messageWithPeriod(failure));
     }
-    QCOMPARE(form->mp1->soundStartedAt(), secondCue);
+    QCOMPARE(form->mp1->soundStartedAt(), endCue);
+    QCOMPARE(visibleMessageBoxes().size(), failure.isEmpty() ? 0 : 1);
+
+    form->tmr1Timer();
+    QCOMPARE(gate->opens(), 3);
     QCOMPARE(form->mp1->fileName(), cuePath("1.wav"));
+    QTRY_VERIFY(form->mp1->soundStartedAt() > endCue);
 }
 
 // The Tick before the first cue opens the sound device, so that the cue
