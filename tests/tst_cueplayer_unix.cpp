@@ -62,18 +62,18 @@ private:
     bool m_asRoot;
 };
 
-// Lowers the process's limit of descriptors so that the next one cannot
-// be had, until lifted again.
+// Lowers the process's limit of descriptors so that only the given number
+// can still be had, until lifted again.
 class DescriptorShortage
 {
 public:
-    DescriptorShortage()
+    explicit DescriptorShortage(int left)
     {
         ::getrlimit(RLIMIT_NOFILE, &m_limit);
         const int lowestFree = ::dup(0);
         ::close(lowestFree);
         rlimit lowered = m_limit;
-        lowered.rlim_cur = rlim_t(lowestFree);
+        lowered.rlim_cur = rlim_t(lowestFree + left);
         ::setrlimit(RLIMIT_NOFILE, &lowered);
     }
     ~DescriptorShortage() { lift(); }
@@ -171,16 +171,21 @@ void TestCuePlayerUnix::refusesOrReports()
 void TestCuePlayerUnix::playsOncePassingFaultEnds_data()
 {
     QTest::addColumn<bool>("permissions");
+    // Without permissions: those the process can still open.
+    QTest::addColumn<int>("descriptorsLeft");
     QTest::addColumn<int>("error");
 
-    QTest::newRow("unreadable, then chmod 644") << true << EACCES;
-    QTest::newRow("out of descriptors, then some closed") << false << EMFILE;
+    QTest::newRow("unreadable, then chmod 644") << true << 0 << EACCES;
+    QTest::newRow("out of descriptors, then some closed") << false << 0 << EMFILE;
+    // The window needs them to show the error box.
+    QTest::newRow("a few descriptors left, then more") << false << 8 << EMFILE;
 }
 
 // The fault is seen on a few Ticks, and the first cue after it is fixed plays.
 void TestCuePlayerUnix::playsOncePassingFaultEnds()
 {
     QFETCH(bool, permissions);
+    QFETCH(int, descriptorsLeft);
     QFETCH(int, error);
     const QString cue = m_dir.filePath("fixed.wav");
     QFile::remove(cue);
@@ -192,7 +197,7 @@ void TestCuePlayerUnix::playsOncePassingFaultEnds()
     QStringList messages;
     std::optional<DescriptorShortage> shortage;
     if (!permissions)
-        shortage.emplace();
+        shortage.emplace(descriptorsLeft);
     for (int tick = 0; tick < 3; ++tick) {
         const AsOrdinaryUser user;
         messages.append(openFailure(player));
