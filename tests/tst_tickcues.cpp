@@ -13,6 +13,7 @@
 #include "hangguard.h"
 #include "messagewithperiod.h"
 #include "openmessage.h"
+#include "tonefile.h"
 
 #include <QDir>
 #include <QFile>
@@ -38,6 +39,8 @@ private slots:
     void badCueIsReportedAndTickCompletes_data();
     void badCueIsReportedAndTickCompletes();
     void repeatingFailureShowsOneBox();
+    void unplayableCueShowsOneBoxUntilFixed_data();
+    void unplayableCueShowsOneBoxUntilFixed();
     void stopLeavesSoundingCueAlone();
     void longEndCueIsCutOffByNextCountdown();
     void deviceIsTriedAgainAtStart_data();
@@ -157,6 +160,48 @@ void TestTickCues::repeatingFailureShowsOneBox()
         form->tmr1Timer();
     QCOMPARE(form->lbl1->text(), "26");
     QTRY_COMPARE(visibleMessageBoxes().size(), 1);
+}
+
+void TestTickCues::unplayableCueShowsOneBoxUntilFixed_data()
+{
+    QTest::addColumn<int>("channels");
+    QTest::addColumn<int>("sampleRate");
+    QTest::addColumn<QString>("reason");
+
+    QTest::newRow("9 channels") << 9 << 8000 << "Cannot play 9 channels, only 1 to 8.";
+    QTest::newRow("999 Hz") << 1 << 999 << "Cannot play a sample rate of 999 Hz, only 1000 to 768000 Hz.";
+    QTest::newRow("the largest rate")
+            << 1 << 0x7fff'ffff << "Cannot play a sample rate of 2147483647 Hz, only 1000 to 768000 Hz.";
+}
+
+// A cue that opens but cannot be given to the device is reported as one
+// that cannot be opened, once while its box is up, and the fixed file plays.
+void TestTickCues::unplayableCueShowsOneBoxUntilFixed()
+{
+    QFETCH(int, channels);
+    QFETCH(int, sampleRate);
+    QFETCH(QString, reason);
+    const QString tick = cuePath("1.wav");
+    const QString fixed = cuePath("fixed.wav");
+    QVERIFY(QFile::rename(tick, fixed));
+    QVERIFY(!writeEditedCopy(fixed, tick, [&](QByteArray &wav) {
+                 setChannels(wav, quint16(channels));
+                 setSampleRate(wav, quint32(sampleRate));
+             }).isEmpty());
+    form->rb1->setChecked(true);
+    startCountdown(30);
+    for (int i = 0; i < 3; ++i)
+        form->tmr1Timer();
+    QTRY_COMPARE(visibleMessageBoxes().size(), 1);
+    QCOMPARE(visibleMessageBoxes().first()->text(), QStringLiteral("'%1': %2").arg(tick, reason));
+    QVERIFY(!form->mp1->isSounding());
+
+    visibleMessageBoxes().first()->close();
+    QVERIFY(QFile::remove(tick));
+    QVERIFY(QFile::rename(fixed, tick));
+    form->tmr1Timer();
+    QTRY_VERIFY(form->mp1->soundStartedAt() != 0);
+    QVERIFY(visibleMessageBoxes().isEmpty());
 }
 
 void TestTickCues::stopLeavesSoundingCueAlone()
