@@ -69,7 +69,13 @@ CueOpening::Outcome CueOpening::open() const
             outcome.rejectedFile = error.rejectedFile();
             throw;
         }
-        outcome.stream = CueStream::create(std::move(source));
+        // A sound the device cannot be given fails as any file that cannot
+        // be opened does.
+        try {
+            outcome.stream = CueStream::create(std::move(source));
+        } catch (const AppError &unplayable) {
+            throw openFailure(m_path, unplayable.message());
+        }
     } catch (const AppError &error) {
         outcome.failed = true;
         outcome.failure = error.message();

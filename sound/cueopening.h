@@ -65,7 +65,6 @@ public:
 
     struct Outcome
     {
-        // Null when the file opened but cannot be converted for the device.
         std::shared_ptr<CueStream> stream;
         bool failed = false;
         QString failure;

@@ -19,6 +19,8 @@ constexpr std::chrono::milliseconds openWait{8};
 // A cue whose file answers later than this after its play() is skipped:
 // it would sound nearer the next Tick than its own.
 constexpr qint64 latestStartMs = 500;
+// One for each of the program's cue files, should all of them stall at once.
+constexpr int openingThreads = 3;
 
 std::unique_ptr<SampleSource> openCueFile(const QString &path)
 {
@@ -31,6 +33,7 @@ CuePlayer::CuePlayer(QObject *parent)
     : QObject(parent)
     , m_openSource(std::make_shared<const SourceOpener>(openCueFile))
     , m_receiver(std::make_shared<CueOpening::Receiver>(this))
+    , m_openingThread(openingThreads)
     , m_output(std::make_unique<AudioOutput>())
 {
     m_release.setSingleShot(true);
@@ -69,21 +72,30 @@ void CuePlayer::open()
 
 // A broken cue is tried every second, and libsndfile leaks a little on
 // some failed opens: contents the decoder refused fail again the same way,
-// without being decoded, until the file changes.
+// without being decoded, until the file changes. A file still opening for
+// an earlier cue is not opened again: a stalled file would hold up another
+// thread and descriptor every second.
 std::shared_ptr<CueOpening> CuePlayer::startOpening(bool reportLateFailure)
 {
-    const auto failed = m_failures.constFind(m_fileName);
-    return CueOpening::start(m_openingThread, m_fileName, m_openSource,
-                             failed != m_failures.constEnd() ? std::optional(*failed) : std::nullopt, m_receiver,
-                             [this, reportLateFailure](const std::shared_ptr<CueOpening> &opening) {
-                                 openingArrived(opening, reportLateFailure);
-                             });
+    PendingOpening &pending = m_pending[m_fileName];
+    pending.reportLateFailure = pending.reportLateFailure || reportLateFailure;
+    if (!pending.opening) {
+        const auto failed = m_failures.constFind(m_fileName);
+        pending.opening = CueOpening::start(
+            m_openingThread, m_fileName, m_openSource,
+            failed != m_failures.constEnd() ? std::optional(*failed) : std::nullopt, m_receiver,
+            [this](const std::shared_ptr<CueOpening> &opening) { openingArrived(opening); });
+    }
+    return pending.opening;
 }
 
 // Keeps what the opening learnt of its file. An outcome taken already is
 // empty.
 CueOpening::Outcome CuePlayer::learnFrom(CueOpening &opening)
 {
+    const auto pending = m_pending.constFind(opening.path());
+    if (pending != m_pending.constEnd() && pending->opening.get() == &opening)
+        m_pending.erase(pending);
     CueOpening::Outcome outcome = opening.takeOutcome();
     if (outcome.forgetRemembered)
         m_failures.remove(opening.path());
@@ -105,9 +117,12 @@ void CuePlayer::takeOutcome(CueOpening &opening)
 
 // Also for openings given up on: their failures still count, and their
 // sound goes with them.
-void CuePlayer::openingArrived(const std::shared_ptr<CueOpening> &opening, bool reportLateFailure)
+void CuePlayer::openingArrived(const std::shared_ptr<CueOpening> &opening)
 {
     const bool current = opening == m_opening;
+    const auto pending = m_pending.constFind(opening->path());
+    const bool reportLateFailure =
+        pending != m_pending.constEnd() && pending->opening == opening && pending->reportLateFailure;
     CueOpening::Outcome outcome = learnFrom(*opening);
     if (outcome.failed && reportLateFailure)
         emit openFailed(outcome.failure);

@@ -22,7 +22,10 @@ class CueStream;
 // and open() waits for it a few milliseconds at most: a cue whose
 // file answers later is still open, plays when it arrives in time, and
 // reports its failure through openFailed(). Nothing here ever waits for a
-// slow file. Playing is best effort: without a sound device it is silent.
+// slow file, and a file is opened once at a time: a cue whose file is still
+// opening from an earlier cue waits for that opening, and is skipped as a
+// late one is when it does not come in time. Playing is best effort:
+// without a sound device it is silent.
 // The device rests between cues and is let go soon after the last one,
 // played or not, so an idle timer costs nothing.
 class CuePlayer : public QObject
@@ -71,10 +74,18 @@ signals:
     void openFailed(const QString &message);
 
 private:
+    // An opening not yet taken, and whether its failure is to be reported
+    // when it comes late.
+    struct PendingOpening
+    {
+        std::shared_ptr<CueOpening> opening;
+        bool reportLateFailure = false;
+    };
+
     std::shared_ptr<CueOpening> startOpening(bool reportLateFailure);
     CueOpening::Outcome learnFrom(CueOpening &opening);
     void takeOutcome(CueOpening &opening);
-    void openingArrived(const std::shared_ptr<CueOpening> &opening, bool reportLateFailure);
+    void openingArrived(const std::shared_ptr<CueOpening> &opening);
     void restartStream();
     void startSound();
     // Once nothing sounds, the device rests and is let go soon after.
@@ -85,6 +96,7 @@ private:
     std::shared_ptr<const SourceOpener> m_openSource;
     std::shared_ptr<CueOpening::Receiver> m_receiver;
     KeptThread m_openingThread;
+    QHash<QString, PendingOpening> m_pending;
     QHash<QString, RememberedFailure> m_failures;
     QTimer m_release;
     bool m_open = false;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "cuestream.h"
 
+#include "apperror.h"
 #include "samplesource.h"
 
 #include <algorithm>
@@ -21,21 +22,25 @@ constexpr int maxChannels = 8;
 constexpr int minSampleRate = 1000;
 constexpr int maxSampleRate = 768000;
 
-bool isPlayable(const SampleSource &source)
+void checkPlayable(const SampleSource &source)
 {
-    return source.channels() >= 1 && source.channels() <= maxChannels && source.sampleRate() >= minSampleRate
-           && source.sampleRate() <= maxSampleRate;
+    if (source.channels() < 1 || source.channels() > maxChannels)
+        throw AppError(QStringLiteral("Cannot play %1 channels, only 1 to %2").arg(source.channels()).arg(maxChannels));
+    if (source.sampleRate() < minSampleRate || source.sampleRate() > maxSampleRate)
+        throw AppError(QStringLiteral("Cannot play a sample rate of %1 Hz, only %2 to %3 Hz")
+                               .arg(source.sampleRate())
+                               .arg(minSampleRate)
+                               .arg(maxSampleRate));
 }
 
 } // namespace
 
 std::shared_ptr<CueStream> CueStream::create(std::unique_ptr<SampleSource> source)
 {
-    if (!isPlayable(*source))
-        return nullptr;
+    checkPlayable(*source);
     auto stream = std::make_shared<CueStream>(Private(), std::move(source));
     if (!stream->m_converter)
-        return nullptr;
+        throw AppError(QStringLiteral("Cannot convert the sound for the sound device"));
     // The first chunk is read here, so that the cue sounds at once; the
     // rest by the reader. Without a reader the cue ends after that chunk.
     stream->decodeChunk();

@@ -33,7 +33,8 @@ class CueStream : public std::enable_shared_from_this<CueStream>
     };
 
 public:
-    // Null when the source's rate or channel count cannot be converted.
+    // Throws AppError with the reason when the source's rate or channel
+    // count cannot be converted for the device.
     static std::shared_ptr<CueStream> create(std::unique_ptr<SampleSource> source);
 
     CueStream(Private, std::unique_ptr<SampleSource> source);

@@ -7,10 +7,26 @@
 #include <cstring>
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
+
+// The window needs descriptors to show anything new, an error box among
+// them: the X server hands a new window's shared image over as one, and
+// libxcb waits for good for one the system could not give, leaving the box
+// unpainted and the window frozen. A cue never takes the last few.
+constexpr rlim_t descriptorsKeptFree = 16;
+
+// Descriptors are handed out lowest first, so all those below this one
+// are taken.
+bool leavesTooFewDescriptors(int fd)
+{
+    rlimit limit;
+    return ::getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY
+           && rlim_t(fd) + descriptorsKeptFree >= limit.rlim_cur;
+}
 
 // Devices and FIFOs are refused by their status before any open, and again
 // after it in case the path changed in between.
@@ -25,6 +41,10 @@ int openRegularFile(const QString &path)
     // The system's reason is what libsndfile itself reports for a system error.
     if (fd < 0)
         throw openFailure(path, QString::fromLocal8Bit(std::strerror(errno)));
+    if (leavesTooFewDescriptors(fd)) {
+        ::close(fd);
+        throw openFailure(path, QString::fromLocal8Bit(std::strerror(EMFILE)));
+    }
     if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
         ::close(fd);
         throw notRegularFile(path);

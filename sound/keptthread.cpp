@@ -5,10 +5,13 @@
 #include <thread>
 #include <utility>
 
+KeptThread::KeptThread(int maxThreads)
+    : m_state(std::make_shared<State>(maxThreads))
+{
+}
+
 KeptThread::~KeptThread()
 {
-    if (!m_state)
-        return;
     {
         const std::lock_guard lock(m_state->mutex);
         m_state->ownerGone = true;
@@ -18,53 +21,48 @@ KeptThread::~KeptThread()
 
 void KeptThread::run(std::function<void()> job)
 {
-    if (!m_state) {
-        auto state = std::make_shared<State>();
-        try {
-            std::thread(serve, state).detach();
-            m_state = std::move(state);
-        } catch (const std::system_error &) {
-            runAlone(std::move(job));
-            return;
-        }
-    }
-    bool handedOver = false;
     {
-        const std::lock_guard lock(m_state->mutex);
-        if (!m_state->busy) {
-            m_state->busy = true;
-            m_state->job = std::move(job);
-            handedOver = true;
+        std::unique_lock lock(m_state->mutex);
+        const bool threadFree = m_state->idle > int(m_state->jobs.size());
+        if (!threadFree && m_state->threads < m_state->maxThreads) {
+            try {
+                std::thread(serve, m_state, m_state->threads == 0).detach();
+                ++m_state->threads;
+            } catch (const std::system_error &) {
+                // Without a thread at all the job runs here: it must run
+                // somewhere. Otherwise it waits for one of those there are.
+                if (m_state->threads == 0) {
+                    lock.unlock();
+                    job();
+                    return;
+                }
+            }
         }
+        m_state->jobs.push_back(std::move(job));
     }
-    if (handedOver)
-        m_state->changed.notify_all();
-    else
-        runAlone(std::move(job));
+    m_state->changed.notify_one();
 }
 
-void KeptThread::serve(const std::shared_ptr<State> &state)
+// The first thread is kept for later jobs; the others leave once no job
+// waits for them.
+void KeptThread::serve(const std::shared_ptr<State> &state, bool kept)
 {
     std::unique_lock lock(state->mutex);
     for (;;) {
-        state->changed.wait(lock, [&state] { return state->job || state->ownerGone; });
-        if (!state->job)
-            return;
-        std::function<void()> job = std::exchange(state->job, nullptr);
+        if (state->ownerGone || (state->jobs.empty() && !kept))
+            break;
+        if (state->jobs.empty()) {
+            ++state->idle;
+            state->changed.wait(lock, [&state] { return !state->jobs.empty() || state->ownerGone; });
+            --state->idle;
+            continue;
+        }
+        std::function<void()> job = std::move(state->jobs.front());
+        state->jobs.pop_front();
         lock.unlock();
         job();
         job = nullptr;
         lock.lock();
-        state->busy = false;
     }
-}
-
-// Without a thread to spare, the job runs here: it must run somewhere.
-void KeptThread::runAlone(std::function<void()> job)
-{
-    try {
-        std::thread(job).detach();
-    } catch (const std::system_error &) {
-        job();
-    }
+    --state->threads;
 }

@@ -2,19 +2,23 @@
 #pragma once
 
 #include <condition_variable>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
 
 // Runs jobs away from the caller on a thread kept between them, so that a
-// job a second costs no new thread. A job that comes while the kept thread
-// is still held up by an earlier one, as by a stalled file, gets a thread
-// of its own. Nobody ever waits for a job: the kept thread leaves by itself
-// once its owner is gone and its job, if any, is done.
+// job a second costs no new thread. A job that comes while every thread is
+// held up by an earlier one, as by a stalled file, gets a thread of its
+// own, up to the given number of threads; beyond that it waits for the
+// first one to come free, so a file that never answers costs one thread and
+// not one a job. The extra threads leave once nothing waits. Nobody ever
+// waits for a job: the threads leave by themselves once their owner is gone
+// and their job, if any, is done; jobs not yet started are dropped then.
 class KeptThread
 {
 public:
-    KeptThread() = default;
+    explicit KeptThread(int maxThreads);
     ~KeptThread();
 
     KeptThread(const KeptThread &) = delete;
@@ -25,15 +29,21 @@ public:
 private:
     struct State
     {
+        explicit State(int maxThreads)
+            : maxThreads(maxThreads)
+        {
+        }
+
+        const int maxThreads;
         std::mutex mutex;
         std::condition_variable changed;
-        std::function<void()> job;
-        bool busy = false;
+        std::deque<std::function<void()>> jobs;
+        int threads = 0;
+        int idle = 0;
         bool ownerGone = false;
     };
 
-    static void serve(const std::shared_ptr<State> &state);
-    static void runAlone(std::function<void()> job);
+    static void serve(const std::shared_ptr<State> &state, bool kept);
 
     std::shared_ptr<State> m_state;
 };

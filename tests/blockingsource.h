@@ -50,12 +50,17 @@ public:
         m_sourceGone = true;
     }
 
+    // How many times the player has asked for a cue file.
+    int opens() const { return m_opens; }
+    void countOpen() { ++m_opens; }
+
 private:
     mutable std::mutex m_mutex;
     std::condition_variable m_changed;
     bool m_open = false;
     bool m_holding = false;
     bool m_sourceGone = false;
+    std::atomic<int> m_opens = 0;
 };
 
 // Where the first cue's file hangs.
@@ -103,6 +108,7 @@ inline std::shared_ptr<ReadGate> stallFirstCue(CuePlayer &player, Stall stall = 
     auto gate = std::make_shared<ReadGate>();
     auto first = std::make_shared<std::atomic<bool>>(true);
     player.setSourceOpener([gate, first, stall, failure](const QString &path) -> std::unique_ptr<SampleSource> {
+        gate->countOpen();
         if (!first->exchange(false))
             return std::make_unique<CueFile>(path);
         if (stall == Stall::AtOpen)

@@ -67,3 +67,14 @@ bool writeTone(const QString &path, int format, int sampleRate, int channels, do
     }
     return sf_close(file) == 0 && written && output.flush();
 }
+
+QString writeEditedCopy(const QString &source, const QString &path, const std::function<void(QByteArray &)> &edit)
+{
+    QFile original(source);
+    if (!original.open(QIODevice::ReadOnly))
+        return {};
+    QByteArray bytes = original.readAll();
+    edit(bytes);
+    QFile copy(path);
+    return copy.open(QIODevice::WriteOnly) && copy.write(bytes) == bytes.size() ? path : QString();
+}

@@ -36,30 +36,6 @@ QString libsndfileOpenError(const QString &path)
     return QString::fromUtf8(sf_error_number(code));
 }
 
-// A copy of a file with its bytes changed by the edit: the copy's path, or
-// empty when it could not be written.
-QString writeEditedCopy(const QString &source, const QString &path, const std::function<void(QByteArray &)> &edit)
-{
-    QFile original(source);
-    if (!original.open(QIODevice::ReadOnly))
-        return {};
-    QByteArray bytes = original.readAll();
-    edit(bytes);
-    QFile copy(path);
-    return copy.open(QIODevice::WriteOnly) && copy.write(bytes) == bytes.size() ? path : QString();
-}
-
-// Fields of the plain PCM header that writeToneWav() writes.
-void setChannels(QByteArray &wav, quint16 channels)
-{
-    qToLittleEndian(channels, wav.data() + 22);
-}
-
-void setSampleRate(QByteArray &wav, quint32 rate)
-{
-    qToLittleEndian(rate, wav.data() + 24);
-}
-
 // Gigabytes of samples in the RIFF and data sizes, a fraction of a second
 // in the file.
 void claimHugeData(QByteArray &wav)
@@ -261,6 +237,30 @@ void TestCuePlayer::rejectsBadFile_data()
     QTest::newRow("header claims 65535 channels") << tooManyChannels << libsndfileOpenError(tooManyChannels);
     QTest::newRow("header claims a rate of 0 Hz") << noRate << libsndfileOpenError(noRate);
     QTest::newRow("folder") << folder << QString();
+
+    // What libsndfile opens but the sound device cannot be given.
+    const auto withHeader = [&goodCue, this](const char *name, const std::function<void(QByteArray &)> &edit) {
+        return writeEditedCopy(goodCue, m_dir.filePath(name), edit);
+    };
+    const QString millionsOfHertz = m_dir.filePath("5-MHz.wav");
+    QVERIFY(writeTone(millionsOfHertz, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 5'000'000, 1, 0.001));
+    QTest::newRow("header claims 9 channels")
+            << withHeader("9-channels.wav", [](QByteArray &wav) { setChannels(wav, 9); })
+            << "Cannot play 9 channels, only 1 to 8";
+    QTest::newRow("header claims 1000 channels")
+            << withHeader("1000-channels.wav", [](QByteArray &wav) { setChannels(wav, 1000); })
+            << "Cannot play 1000 channels, only 1 to 8";
+    QTest::newRow("header claims 999 Hz")
+            << withHeader("999-Hz.wav", [](QByteArray &wav) { setSampleRate(wav, 999); })
+            << "Cannot play a sample rate of 999 Hz, only 1000 to 768000 Hz";
+    QTest::newRow("header claims 768001 Hz")
+            << withHeader("768001-Hz.wav", [](QByteArray &wav) { setSampleRate(wav, 768'001); })
+            << "Cannot play a sample rate of 768001 Hz, only 1000 to 768000 Hz";
+    QTest::newRow("header claims the largest rate")
+            << withHeader("largest-rate.wav", [](QByteArray &wav) { setSampleRate(wav, 0x7fff'ffff); })
+            << "Cannot play a sample rate of 2147483647 Hz, only 1000 to 768000 Hz";
+    QTest::newRow("rate in the millions")
+            << millionsOfHertz << "Cannot play a sample rate of 5000000 Hz, only 1000 to 768000 Hz";
 }
 
 // Every text names the path; the reason is the system's or libsndfile's
@@ -278,47 +278,27 @@ void TestCuePlayer::rejectsBadFile()
 void TestCuePlayer::opensMisleadingFile_data()
 {
     QTest::addColumn<QString>("path");
-    // Else silent: a rate or channel count the output cannot convert.
-    QTest::addColumn<bool>("audible");
 
     const QString flacNamedWav = m_dir.filePath("1.wav");
     QVERIFY(writeTone(flacNamedWav, SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 44100, 1, 0.2));
     const QString wavNamedMp3 = m_dir.filePath("wav.mp3");
     QVERIFY(QFile::copy(m_shortCue, wavNamedMp3));
-    const QString millionsOfHertz = m_dir.filePath("5-MHz.wav");
-    QVERIFY(writeTone(millionsOfHertz, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 5'000'000, 1, 0.001));
+    const QString edgeRates = m_dir.filePath("1000-Hz.wav");
+    QVERIFY(writeTone(edgeRates, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1000, 8, 0.2));
 
     // The player reads what is there rather than what the header claims.
     QTest::newRow("header claims gigabytes of data")
-            << writeEditedCopy(m_shortCue, m_dir.filePath("huge.wav"), claimHugeData) << true;
+            << writeEditedCopy(m_shortCue, m_dir.filePath("huge.wav"), claimHugeData);
     // The decoder is chosen from the contents.
-    QTest::newRow("FLAC named .wav") << flacNamedWav << true;
-    QTest::newRow("WAV named .mp3") << wavNamedMp3 << true;
-    QTest::newRow("rate in the millions") << millionsOfHertz << false;
-    QTest::newRow("header claims the largest rate")
-            << writeEditedCopy(m_shortCue, m_dir.filePath("largest-rate.wav"),
-                               [](QByteArray &wav) { setSampleRate(wav, 0x7fff'ffff); })
-            << false;
-    QTest::newRow("header claims 1000 channels")
-            << writeEditedCopy(m_shortCue, m_dir.filePath("1000-channels.wav"),
-                               [](QByteArray &wav) { setChannels(wav, 1000); })
-            << false;
+    QTest::newRow("FLAC named .wav") << flacNamedWav;
+    QTest::newRow("WAV named .mp3") << wavNamedMp3;
+    QTest::newRow("8 channels at 1000 Hz") << edgeRates;
 }
 
 void TestCuePlayer::opensMisleadingFile()
 {
     QFETCH(QString, path);
-    QFETCH(bool, audible);
-    if (audible) {
-        QVERIFY(nonZeroBytes(diskOutputOf(path, 1)) > 0);
-        return;
-    }
-    CuePlayer player;
-    player.setFileName(path);
-    player.open();
-    QVERIFY_THROWS_NO_EXCEPTION(player.play());
-    QVERIFY(!player.isSounding());
-    QVERIFY(player.isOpen());
+    QVERIFY(nonZeroBytes(diskOutputOf(path, 1)) > 0);
 }
 
 void TestCuePlayer::failingOpenKeepsMemoryFlat_data()
@@ -481,18 +461,15 @@ void TestCuePlayer::releasesDeviceAfterSilentCue_data()
     const auto withHeader = [this](const char *name, const std::function<void(QByteArray &)> &edit) {
         return writeEditedCopy(m_shortCue, m_dir.filePath(name), edit);
     };
-    QTest::newRow("header claims 9 channels")
-            << withHeader("9-channels.wav", [](QByteArray &wav) { setChannels(wav, 9); }) << QByteArray();
-    QTest::newRow("header claims 500 Hz")
+    QTest::newRow("cue fails to open")
             << withHeader("500-Hz.wav", [](QByteArray &wav) { setSampleRate(wav, 500); }) << QByteArray();
-    QTest::newRow("header claims 2,000,000 Hz")
-            << withHeader("2-MHz.wav", [](QByteArray &wav) { setSampleRate(wav, 2'000'000); }) << QByteArray();
     QTest::newRow("device fails to open")
             << m_shortCue << QFile::encodeName(m_dir.filePath("no-such-folder/output.raw"));
 }
 
 // As in a countdown, the Tick before readies the device; the cue that
-// follows does not sound, and SDL's audio goes all the same.
+// follows does not sound, whether it opens or not, and SDL's audio goes
+// all the same.
 void TestCuePlayer::releasesDeviceAfterSilentCue()
 {
     QFETCH(QString, path);
@@ -504,7 +481,7 @@ void TestCuePlayer::releasesDeviceAfterSilentCue()
     CuePlayer player;
     player.setFileName(path);
     player.prepareDevice();
-    player.open();
+    QCOMPARE(openFailure(player).isEmpty(), !diskFile.isEmpty());
     player.play();
     QVERIFY(!player.isSounding());
     QVERIFY(SDL_WasInit(SDL_INIT_AUDIO));

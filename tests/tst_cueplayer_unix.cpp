@@ -2,8 +2,10 @@
 // The cue player where only Unix systems go: file modes, FIFOs, device
 // nodes, descriptor limits, signal handlers and the threads in /proc.
 #include "apperror.h"
+#include "blockingsource.h"
 #include "cueplayer.h"
 #include "cueplayerfixture.h"
+#include "hangguard.h"
 #include "openmessage.h"
 #include "tonefile.h"
 
@@ -60,18 +62,18 @@ private:
     bool m_asRoot;
 };
 
-// Lowers the process's limit of descriptors so that the next one cannot
-// be had, until lifted again.
+// Lowers the process's limit of descriptors so that only the given number
+// can still be had, until lifted again.
 class DescriptorShortage
 {
 public:
-    DescriptorShortage()
+    explicit DescriptorShortage(int left)
     {
         ::getrlimit(RLIMIT_NOFILE, &m_limit);
         const int lowestFree = ::dup(0);
         ::close(lowestFree);
         rlimit lowered = m_limit;
-        lowered.rlim_cur = rlim_t(lowestFree);
+        lowered.rlim_cur = rlim_t(lowestFree + left);
         ::setrlimit(RLIMIT_NOFILE, &lowered);
     }
     ~DescriptorShortage() { lift(); }
@@ -95,6 +97,18 @@ int audioThreadCount()
     return count;
 }
 
+// Threads of this process, or descriptors open in it.
+int entryCount(const char *folder)
+{
+    return int(QDir(QString::fromLatin1(folder)).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot).size());
+}
+
+struct ThreadsAndDescriptors
+{
+    int threads = entryCount("/proc/self/task");
+    int descriptors = entryCount("/proc/self/fd");
+};
+
 } // namespace
 
 class TestCuePlayerUnix : public QObject, private CuePlayerFixture
@@ -109,6 +123,8 @@ private slots:
     void playsOncePassingFaultEnds_data();
     void playsOncePassingFaultEnds();
     void releasesDeviceWhenQuiet();
+    void stalledFilesHoldLittle_data();
+    void stalledFilesHoldLittle();
     void leavesSignalHandlersAlone();
 };
 
@@ -155,16 +171,21 @@ void TestCuePlayerUnix::refusesOrReports()
 void TestCuePlayerUnix::playsOncePassingFaultEnds_data()
 {
     QTest::addColumn<bool>("permissions");
+    // Without permissions: those the process can still open.
+    QTest::addColumn<int>("descriptorsLeft");
     QTest::addColumn<int>("error");
 
-    QTest::newRow("unreadable, then chmod 644") << true << EACCES;
-    QTest::newRow("out of descriptors, then some closed") << false << EMFILE;
+    QTest::newRow("unreadable, then chmod 644") << true << 0 << EACCES;
+    QTest::newRow("out of descriptors, then some closed") << false << 0 << EMFILE;
+    // The window needs them to show the error box.
+    QTest::newRow("a few descriptors left, then more") << false << 8 << EMFILE;
 }
 
 // The fault is seen on a few Ticks, and the first cue after it is fixed plays.
 void TestCuePlayerUnix::playsOncePassingFaultEnds()
 {
     QFETCH(bool, permissions);
+    QFETCH(int, descriptorsLeft);
     QFETCH(int, error);
     const QString cue = m_dir.filePath("fixed.wav");
     QFile::remove(cue);
@@ -176,7 +197,7 @@ void TestCuePlayerUnix::playsOncePassingFaultEnds()
     QStringList messages;
     std::optional<DescriptorShortage> shortage;
     if (!permissions)
-        shortage.emplace();
+        shortage.emplace(descriptorsLeft);
     for (int tick = 0; tick < 3; ++tick) {
         const AsOrdinaryUser user;
         messages.append(openFailure(player));
@@ -217,6 +238,66 @@ void TestCuePlayerUnix::releasesDeviceWhenQuiet()
     player.play();
     QVERIFY(player.isSounding());
     QTRY_COMPARE(audioThreadCount(), withDevice);
+}
+
+void TestCuePlayerUnix::stalledFilesHoldLittle_data()
+{
+    QTest::addColumn<int>("files");
+    QTest::addColumn<int>("cuesEach");
+    QTest::addColumn<int>("growth");
+
+    // The file open and its thread; the program has three cue files.
+    QTest::newRow("one file, 50 cues") << 1 << 50 << 2;
+    QTest::newRow("ten files, 5 cues each") << 10 << 5 << 3 * 2;
+}
+
+// Cue files that stop answering, as on a stalled USB stick, hold a thread
+// and a descriptor each for all the cues that ask for them, up to a bound
+// of threads, and nothing of them stays once they answer again.
+void TestCuePlayerUnix::stalledFilesHoldLittle()
+{
+    QFETCH(int, files);
+    QFETCH(int, cuesEach);
+    QFETCH(int, growth);
+    CuePlayer player;
+    const auto gate = std::make_shared<ReadGate>();
+    player.setSourceOpener([gate](const QString &path) -> std::unique_ptr<SampleSource> {
+        auto file = std::make_unique<CueFile>(path);
+        gate->waitUntilOpen();
+        return file;
+    });
+    QStringList paths;
+    for (int file = 0; file < files; ++file) {
+        paths.append(m_dir.filePath(QStringLiteral("stalled-%1.wav").arg(file)));
+        QFile::remove(paths.last());
+        QVERIFY(QFile::copy(m_shortCue, paths.last()));
+    }
+    const ThreadsAndDescriptors before;
+    {
+        const HangGuard guard(QStringLiteral("the player, behind stalled files,"));
+        for (int cue = 0; cue < cuesEach; ++cue) {
+            for (const QString &path : std::as_const(paths)) {
+                player.setFileName(path);
+                player.open();
+                player.play();
+                QCoreApplication::processEvents();
+            }
+        }
+    }
+    const ThreadsAndDescriptors stalled;
+    QVERIFY2(stalled.threads - before.threads <= growth && stalled.descriptors - before.descriptors <= growth,
+             qPrintable(QStringLiteral("threads %1 -> %2, descriptors %3 -> %4")
+                                .arg(before.threads)
+                                .arg(stalled.threads)
+                                .arg(before.descriptors)
+                                .arg(stalled.descriptors)));
+
+    gate->open();
+    QTRY_VERIFY(!player.isOpening());
+    player.close();
+    // The thread kept for later cues stays.
+    QTRY_COMPARE_WITH_TIMEOUT(ThreadsAndDescriptors().descriptors, before.descriptors, 10'000);
+    QTRY_VERIFY_WITH_TIMEOUT(ThreadsAndDescriptors().threads <= before.threads + 1, 10'000);
 }
 
 // SDL would turn Ctrl+C into an event nobody reads, and the program would

@@ -13,6 +13,7 @@
 #include "hangguard.h"
 #include "messagewithperiod.h"
 #include "openmessage.h"
+#include "tonefile.h"
 
 #include <QDir>
 #include <QFile>
@@ -38,6 +39,8 @@ private slots:
     void badCueIsReportedAndTickCompletes_data();
     void badCueIsReportedAndTickCompletes();
     void repeatingFailureShowsOneBox();
+    void unplayableCueShowsOneBoxUntilFixed_data();
+    void unplayableCueShowsOneBoxUntilFixed();
     void stopLeavesSoundingCueAlone();
     void longEndCueIsCutOffByNextCountdown();
     void deviceIsTriedAgainAtStart_data();
@@ -159,6 +162,48 @@ void TestTickCues::repeatingFailureShowsOneBox()
     QTRY_COMPARE(visibleMessageBoxes().size(), 1);
 }
 
+void TestTickCues::unplayableCueShowsOneBoxUntilFixed_data()
+{
+    QTest::addColumn<int>("channels");
+    QTest::addColumn<int>("sampleRate");
+    QTest::addColumn<QString>("reason");
+
+    QTest::newRow("9 channels") << 9 << 8000 << "Cannot play 9 channels, only 1 to 8.";
+    QTest::newRow("999 Hz") << 1 << 999 << "Cannot play a sample rate of 999 Hz, only 1000 to 768000 Hz.";
+    QTest::newRow("the largest rate")
+            << 1 << 0x7fff'ffff << "Cannot play a sample rate of 2147483647 Hz, only 1000 to 768000 Hz.";
+}
+
+// A cue that opens but cannot be given to the device is reported as one
+// that cannot be opened, once while its box is up, and the fixed file plays.
+void TestTickCues::unplayableCueShowsOneBoxUntilFixed()
+{
+    QFETCH(int, channels);
+    QFETCH(int, sampleRate);
+    QFETCH(QString, reason);
+    const QString tick = cuePath("1.wav");
+    const QString fixed = cuePath("fixed.wav");
+    QVERIFY(QFile::rename(tick, fixed));
+    QVERIFY(!writeEditedCopy(fixed, tick, [&](QByteArray &wav) {
+                 setChannels(wav, quint16(channels));
+                 setSampleRate(wav, quint32(sampleRate));
+             }).isEmpty());
+    form->rb1->setChecked(true);
+    startCountdown(30);
+    for (int i = 0; i < 3; ++i)
+        form->tmr1Timer();
+    QTRY_COMPARE(visibleMessageBoxes().size(), 1);
+    QCOMPARE(visibleMessageBoxes().first()->text(), QStringLiteral("'%1': %2").arg(tick, reason));
+    QVERIFY(!form->mp1->isSounding());
+
+    visibleMessageBoxes().first()->close();
+    QVERIFY(QFile::remove(tick));
+    QVERIFY(QFile::rename(fixed, tick));
+    form->tmr1Timer();
+    QTRY_VERIFY(form->mp1->soundStartedAt() != 0);
+    QVERIFY(visibleMessageBoxes().isEmpty());
+}
+
 void TestTickCues::stopLeavesSoundingCueAlone()
 {
     startCountdown(0);
@@ -266,8 +311,10 @@ void TestTickCues::slowCueFileHoldsUpNothing_data()
 }
 
 // The tick cue's file answers only after the next Tick, as a stalled
-// network share does: both Ticks return, the second one's cue sounds, the
-// late one never does, and its failure still reaches the error box.
+// network share does: both Ticks return, the second one waits for the same
+// opening instead of opening the file again, another cue sounds meanwhile,
+// the late answer never does, and its failure still reaches the error box.
+// Once it has come, the file is opened anew and sounds.
 void TestTickCues::slowCueFileHoldsUpNothing()
 {
     QFETCH(Stall, stall);
@@ -281,10 +328,13 @@ void TestTickCues::slowCueFileHoldsUpNothing()
         QTRY_VERIFY(gate->isHoldingRead());
         QVERIFY(form->mp1->isOpening());
         form->tmr1Timer();
+        QVERIFY(form->mp1->isOpening());
+        form->playCue(CueRule::endCue);
     }
     QCOMPARE(form->lbl1->text(), "29");
+    QCOMPARE(gate->opens(), 2);
     QTRY_VERIFY(form->mp1->soundStartedAt() != 0);
-    const qint64 secondCue = form->mp1->soundStartedAt();
+    const qint64 endCue = form->mp1->soundStartedAt();
     QVERIFY(visibleMessageBoxes().isEmpty());
 
     gate->open();
@@ -294,8 +344,13 @@ void TestTickCues::slowCueFileHoldsUpNothing()
         QTRY_COMPARE(visibleMessageBoxes().size(), 1);
         QCOMPARE(visibleMessageBoxes().first()->text(), messageWithPeriod(failure));
     }
-    QCOMPARE(form->mp1->soundStartedAt(), secondCue);
+    QCOMPARE(form->mp1->soundStartedAt(), endCue);
+    QCOMPARE(visibleMessageBoxes().size(), failure.isEmpty() ? 0 : 1);
+
+    form->tmr1Timer();
+    QCOMPARE(gate->opens(), 3);
     QCOMPARE(form->mp1->fileName(), cuePath("1.wav"));
+    QTRY_VERIFY(form->mp1->soundStartedAt() > endCue);
 }
 
 // The Tick before the first cue opens the sound device, so that the cue
