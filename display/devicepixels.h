@@ -4,6 +4,11 @@
 #include <QRect>
 #include <QTransform>
 
+// Antialiasing may touch the pixels beside a glyph's exact outline: what is
+// repainted, and what a character's coverage spans, reaches this far past
+// its ink.
+constexpr int antialiasMargin = 2;
+
 // The pixels QPainter fills for a rectangle under a scaling transform: each
 // edge mapped and rounded to the nearest pixel boundary.
 inline QRect mappedFill(const QRect &rect, const QTransform &transform)

@@ -18,13 +18,12 @@ namespace {
 constexpr int bandPixels = 64;
 
 // What the label draws of that text, on the painter's device pixels.
-GlyphImages::Text text(const DisplayLabel &label, const QString &shown, const QPainter &painter)
+GlyphCoverage::Text text(const DisplayLabel &label, const QString &shown, const QPainter &painter)
 {
-    GlyphImages::Text text;
+    GlyphCoverage::Text text;
     text.font = label.font();
     text.colour = label.colour().rgba();
-    for (const DisplayLabel::GlyphOrigin &origin : label.glyphOrigins(shown))
-        text.characters.append({origin.character, origin.origin, origin.ink});
+    text.characters = label.placedCharacters(shown);
     text.digitsInk = label.digitsInk();
     text.toDevice = QTransform::fromTranslate(label.x(), label.y()) * painter.deviceTransform();
     const QWidget *area = label.parentWidget();
@@ -41,8 +40,8 @@ QString nextCount(const QString &shown)
     return isCount ? QString::number(count - 1) : QString();
 }
 
-void addTexts(const QList<QWidget *> &layers, const QPainter &painter, QList<GlyphImages::Text> &shown,
-              QList<GlyphImages::Text> &next)
+void addTexts(const QList<QWidget *> &layers, const QPainter &painter, QList<GlyphCoverage::Text> &shown,
+              QList<GlyphCoverage::Text> &next)
 {
     for (QWidget *layer : layers) {
         if (auto *label = qobject_cast<DisplayLabel *>(layer); label && label->isLaidOutByCharacters()) {
@@ -130,8 +129,8 @@ void DisplayArea::paintEvent(QPaintEvent *event)
         clip = image->rect();
     const QList<QWidget *> drawn = layers();
     if (image) {
-        QList<GlyphImages::Text> shown;
-        QList<GlyphImages::Text> next;
+        QList<GlyphCoverage::Text> shown;
+        QList<GlyphCoverage::Text> next;
         addTexts(drawn, painter, shown, next);
         m_texts.prepare(shown, next);
     }

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "glyphimages.h"
+#include "glyphcoverage.h"
 #include "hatchcompositor.h"
 
 #include <QTimer>
@@ -44,7 +44,7 @@ private:
     void drawText(QImage &image, const QRegion &clip, const QPainter &painter, const DisplayLabel &label);
     void paintInBands(QPainter &painter, QWidget *layer, const QRect &damaged) const;
 
-    GlyphImages m_texts;
+    GlyphCoverage m_texts;
     QTimer m_pendingTexts;
     HatchCompositor m_hatches;
 };

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "displaylabel.h"
 
+#include "devicepixels.h"
 #include "digitruns.h"
 
 #include <QEvent>
@@ -10,9 +11,6 @@
 #include <cmath>
 
 namespace {
-
-// Antialiasing may touch the pixel beside the glyphs' exact outline.
-constexpr qreal antialiasMargin = 2;
 
 QRect withMargin(const QRectF &ink)
 {
@@ -33,7 +31,7 @@ DisplayLabel::DisplayLabel(const QString &text, QWidget *parent)
     : QWidget(parent)
     , m_text(text)
 {
-    m_glyphs.setFont(font());
+    m_metrics.setFont(font());
     layOut();
 }
 
@@ -55,9 +53,9 @@ void DisplayLabel::setText(const QString &text)
         update(QRegion(before) + withMargin(inkRect()));
         return;
     }
-    const QList<GlyphOrigin> before = glyphOrigins();
+    const QList<PlacedCharacter> before = placedCharacters();
     m_text = text;
-    const QList<GlyphOrigin> after = glyphOrigins();
+    const QList<PlacedCharacter> after = placedCharacters();
     // A character drawn at the same place as before needs no repaint: a
     // count of the same length mostly changes its last digit only.
     QRegion changed;
@@ -77,7 +75,7 @@ void DisplayLabel::setText(const QString &text)
 void DisplayLabel::changeEvent(QEvent *event)
 {
     if (event->type() == QEvent::FontChange)
-        m_glyphs.setFont(font());
+        m_metrics.setFont(font());
     if (event->type() == QEvent::FontChange || event->type() == QEvent::LayoutDirectionChange)
         layOut();
     QWidget::changeEvent(event);
@@ -85,7 +83,7 @@ void DisplayLabel::changeEvent(QEvent *event)
 
 qreal DisplayLabel::characterHeight() const
 {
-    return font().pixelSize() > 0 ? font().pixelSize() : m_glyphs.ascent() + m_glyphs.descent();
+    return font().pixelSize() > 0 ? font().pixelSize() : m_metrics.ascent() + m_metrics.descent();
 }
 
 QSize DisplayLabel::sizeHint() const
@@ -95,13 +93,13 @@ QSize DisplayLabel::sizeHint() const
 
 qreal DisplayLabel::baseline() const
 {
-    const qreal lineHeight = m_glyphs.ascent() + m_glyphs.descent();
-    return lineHeight > 0 ? characterHeight() * m_glyphs.ascent() / lineHeight : 0;
+    const qreal lineHeight = m_metrics.ascent() + m_metrics.descent();
+    return lineHeight > 0 ? characterHeight() * m_metrics.ascent() / lineHeight : 0;
 }
 
 qreal DisplayLabel::textWidth() const
 {
-    return m_byCharacters ? m_glyphs.width(m_text) : m_shaped.width();
+    return m_byCharacters ? m_metrics.width(m_text) : m_shaped.width();
 }
 
 QPointF DisplayLabel::textOrigin() const
@@ -120,7 +118,7 @@ QRectF DisplayLabel::inkRect() const
 {
     if (m_text.isEmpty())
         return {};
-    return (m_byCharacters ? m_glyphs.inkRect(m_text) : m_shaped.inkRect()).translated(textOrigin());
+    return (m_byCharacters ? m_metrics.inkRect(m_text) : m_shaped.inkRect()).translated(textOrigin());
 }
 
 QRectF DisplayLabel::characterRect(qsizetype offset) const
@@ -130,9 +128,9 @@ QRectF DisplayLabel::characterRect(qsizetype offset) const
     qreal left = 0;
     qreal right = 0;
     if (m_byCharacters) {
-        const GlyphOrigin glyph = glyphOrigins().at(offset);
-        left = glyph.origin.x();
-        right = left + glyph.advance;
+        const PlacedCharacter placed = placedCharacters().at(offset);
+        left = placed.origin.x();
+        right = left + placed.advance;
     } else {
         const auto [from, to] = m_shaped.characterSpan(offset);
         left = textOrigin().x() + from;
@@ -141,22 +139,20 @@ QRectF DisplayLabel::characterRect(qsizetype offset) const
     return QRectF(left, 0, right - left, characterHeight());
 }
 
-QList<DisplayLabel::GlyphOrigin> DisplayLabel::glyphOrigins(const QString &text) const
+QList<PlacedCharacter> DisplayLabel::placedCharacters(const QString &text) const
 {
     if (!needsNoShaping(text))
         return {};
-    const QPointF start((width() - m_glyphs.width(text)) / 2, baseline());
+    const QPointF start((width() - m_metrics.width(text)) / 2, baseline());
     // As QFixed::fromReal: toward zero, in 1/64 pixel.
     qreal pen = std::trunc(start.x() * 64) / 64;
-    QList<GlyphOrigin> origins;
-    origins.reserve(text.size());
+    QList<PlacedCharacter> placed;
+    placed.reserve(text.size());
     for (QChar character : text) {
-        const QPointF origin(pen, start.y());
-        const qreal advance = m_glyphs.advance(character);
-        origins.append({character, origin, m_glyphs.inkRect(character).translated(origin), advance});
-        pen += advance;
+        placed.append(m_metrics.placed(character, QPointF(pen, start.y())));
+        pen += placed.last().advance;
     }
-    return origins;
+    return placed;
 }
 
 void DisplayLabel::paintLayer(QPainter &painter) const

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "glyphcache.h"
+#include "glyphmetrics.h"
+#include "placedcharacter.h"
 #include "shapedline.h"
 
 #include <QWidget>
@@ -41,22 +42,15 @@ public:
     // Where the text's ink lies, in the label's coordinates.
     QRectF inkRect() const;
     // Where the ink of any digit lies, with its baseline starting at 0, 0.
-    QRectF digitsInk() const { return m_glyphs.digitsInk(); }
+    QRectF digitsInk() const { return m_metrics.digitsInk(); }
     QColor colour() const { return palette().color(QPalette::WindowText); }
 
-    struct GlyphOrigin
-    {
-        QChar character;
-        QPointF origin;   // on the baseline, in the label's coordinates
-        QRectF ink;       // in the label's coordinates
-        qreal advance;
-    };
-    // Where drawing a text laid out by its characters puts each of them: Qt
-    // places the text on 1/64 pixel and each character after the advances
-    // before it. Empty for a shaped text.
-    QList<GlyphOrigin> glyphOrigins() const { return glyphOrigins(m_text); }
+    // Where drawing a text laid out by its characters puts each of them, in
+    // the label's coordinates: Qt places the text on 1/64 pixel and each
+    // character after the advances before it. Empty for a shaped text.
+    QList<PlacedCharacter> placedCharacters() const { return placedCharacters(m_text); }
     // Where the label would put the characters of that text.
-    QList<GlyphOrigin> glyphOrigins(const QString &text) const;
+    QList<PlacedCharacter> placedCharacters(const QString &text) const;
     // Where the character at offset is drawn, one character height high
     // from the label's top, in the label's coordinates: from its origin to
     // its advance, or the cluster a shaped text draws it in.
@@ -79,5 +73,5 @@ private:
     bool m_byCharacters = true;
     ShapedLine m_shaped;
     // Measuring only fills it, so it may change in const functions.
-    mutable GlyphCache m_glyphs;
+    mutable GlyphMetrics m_metrics;
 };

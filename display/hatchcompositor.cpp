@@ -90,6 +90,11 @@ bool HatchCompositor::sampleTile(QImage &image, const QRegion &area, QPainter &p
     return false;
 }
 
+// By hand, as Qt hands a pattern fill of more than about 96 rows to its
+// thread pool: a Tick at 984 x 690, count 30, took 2.7 to 4.0 ms, about half
+// of it in that pool and its wake-ups. With this tile and the texts'
+// coverage blended in one pass on this thread, its median is 0.204 ms
+// (tick-cost scenario; bench/README.md, "Where a Tick's time went").
 void HatchCompositor::blendTile(QImage &image, const QRegion &area) const
 {
     uchar *bits = image.bits();

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "placedcharacter.h"
+
 #include <QFont>
 #include <QHash>
 #include <QRectF>
@@ -9,16 +11,15 @@
 // what it learns. Qt does not reliably keep the font engine of glyphs this
 // large, so measuring a count every second would otherwise load the same
 // ten digits again and again.
-class GlyphCache
+class GlyphMetrics
 {
 public:
     void setFont(const QFont &font);
 
     qreal ascent() const { return m_ascent; }
     qreal descent() const { return m_descent; }
-    qreal advance(QChar character) { return glyph(character).advance; }
-    // Where the character's ink lies, with its baseline starting at 0, 0.
-    QRectF inkRect(QChar character) { return glyph(character).ink; }
+    // The character with its origin on the baseline at origin.
+    PlacedCharacter placed(QChar character, const QPointF &origin);
     qreal width(const QString &text);
     // Where the text's ink lies, with its baseline starting at 0, 0.
     QRectF inkRect(const QString &text);
@@ -26,17 +27,12 @@ public:
     QRectF digitsInk();
 
 private:
-    struct Glyph
-    {
-        QRectF ink;
-        qreal advance = 0;
-    };
-
-    Glyph &glyph(QChar character);
+    // Placed at 0, 0.
+    const PlacedCharacter &measured(QChar character);
 
     QFont m_font;
     qreal m_ascent = 0;
     qreal m_descent = 0;
-    QHash<QChar, Glyph> m_glyphs;
+    QHash<QChar, PlacedCharacter> m_measured;
     QRectF m_digitsInk;
 };

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "placedcharacter.h"
+#include "runlengthcoverage.h"
+
 #include <QFont>
 #include <QHash>
 #include <QList>
@@ -10,9 +13,6 @@
 #include <QStringList>
 #include <QTransform>
 #include <QtGui/qrgb.h>
-
-#include <array>
-#include <vector>
 
 class QImage;
 class QRegion;
@@ -30,30 +30,25 @@ class QRegion;
 // It holds the coverage of what the last frame showed and of what its next
 // frame is to show, and of earlier characters only while all of it takes at
 // most a budget in bytes, dropping the longest unused first.
-class GlyphImages
+class GlyphCoverage
 {
 public:
     // About 30 characters at the design size (16 kB for an 8 at 467
     // pixels), so that counts set back and forth find theirs.
     static constexpr qsizetype defaultBudget = 512 * 1024;
 
-    explicit GlyphImages(qsizetype budget = defaultBudget)
+    explicit GlyphCoverage(qsizetype budget = defaultBudget)
         : m_budget(budget)
     {
     }
 
-    struct Character
-    {
-        QChar character;
-        QPointF origin;   // on the baseline, in the text's coordinates
-        QRectF ink;       // in the text's coordinates
-    };
     // What one text draws, as its owner lays it out.
     struct Text
     {
         QFont font;
         QRgb colour = 0;
-        QList<Character> characters;
+        // In the text's coordinates.
+        QList<PlacedCharacter> characters;
         QRectF digitsInk;   // of any digit, from its origin
         // Maps the text's coordinates onto the device's pixels.
         QTransform toDevice;
@@ -77,25 +72,6 @@ public:
     qsizetype bytes() const;
 
 private:
-    // A row's run of pixels inside the character: wholly covered, or each
-    // with its own coverage, kept in Coverage::partial from offset on.
-    struct Span
-    {
-        quint16 x;
-        quint16 length;
-        qint32 offset;   // -1 when wholly covered
-    };
-    struct Coverage
-    {
-        std::vector<Span> spans;
-        // Where each row's spans start, and one past the last row's end.
-        std::vector<quint32> rows;
-        std::vector<quint8> partial;
-        // The last frame that showed it or planned it.
-        quint64 usedInFrame = 0;
-
-        qsizetype bytes() const;
-    };
     struct Key
     {
         QFont font;
@@ -106,30 +82,31 @@ private:
         friend bool operator==(const Key &, const Key &) = default;
     };
     friend size_t qHash(const Key &key, size_t seed);
-    // One character of a text, where it lands on the device.
-    struct Glyph
+    // A character of a text and the device pixels its coverage spans.
+    struct BoxedCharacter
     {
         Key key;
-        QRect box;   // the device pixels its coverage spans
+        QRect box;
         QTransform toDevice;
         QPointF origin;   // in the text's coordinates
     };
+    struct Held
+    {
+        RunLengthCoverage coverage;
+        // The last frame that showed it or planned it.
+        quint64 usedInFrame = 0;
+    };
 
-    using Shades = std::array<uint, 256>;
-
-    static QList<Glyph> glyphs(const QList<Text> &texts);
-    // Blends the colour into the row's pixels between from and to, in the
-    // box's coordinates.
-    static void blendRow(uint *row, const Coverage &covered, int boxRow, int from, int to, const Shades &shades);
+    static QList<BoxedCharacter> boxed(const QList<Text> &texts);
     // Drops the longest unused coverage, beyond the budget, that this frame
     // needs not.
     void trim();
-    Coverage render(const Glyph &glyph) const;
-    const Coverage &coverage(const Glyph &glyph);
+    Held rendered(const BoxedCharacter &character) const;
+    const RunLengthCoverage &coverage(const BoxedCharacter &character);
 
-    QHash<Key, Coverage> m_coverage;
+    QHash<Key, Held> m_held;
     // The next frame's, rendered after this one.
-    QList<Glyph> m_pending;
+    QList<BoxedCharacter> m_pending;
     QStringList m_lastShown;
     bool m_textsChanged = false;
     qsizetype m_budget;

@@ -4,7 +4,7 @@
 // text in another colour at the same places, at whole and fractional
 // scales; and the cache keeps only what the shown and the next frame need.
 #include "displaylabel.h"
-#include "glyphimages.h"
+#include "glyphcoverage.h"
 
 #include <QPainter>
 #include <QTest>
@@ -36,13 +36,12 @@ struct Fixture
         label.resize(800, 170);
     }
 
-    GlyphImages::Text text(const QString &shown, const QColor &colour, qreal scale) const
+    GlyphCoverage::Text text(const QString &shown, const QColor &colour, qreal scale) const
     {
-        GlyphImages::Text text;
+        GlyphCoverage::Text text;
         text.font = label.font();
         text.colour = colour.rgba();
-        for (const DisplayLabel::GlyphOrigin &origin : label.glyphOrigins(shown))
-            text.characters.append({origin.character, origin.origin, origin.ink});
+        text.characters = label.placedCharacters(shown);
         text.digitsInk = label.digitsInk();
         text.toDevice = QTransform::fromScale(scale, scale);
         text.visible = QRect(QPoint(0, 0), deviceSize(scale));
@@ -55,7 +54,7 @@ struct Fixture
 };
 
 // Draws a frame as the display area does, and what it leaves for after it.
-QImage drawFrame(GlyphImages &images, const GlyphImages::Text &shown, const GlyphImages::Text &next, QSize size)
+QImage drawFrame(GlyphCoverage &images, const GlyphCoverage::Text &shown, const GlyphCoverage::Text &next, QSize size)
 {
     images.prepare({shown}, {next});
     QImage device = groundImage(size);
@@ -67,7 +66,7 @@ QImage drawFrame(GlyphImages &images, const GlyphImages::Text &shown, const Glyp
 
 } // namespace
 
-class TestGlyphImages : public QObject
+class TestGlyphCoverage : public QObject
 {
     Q_OBJECT
 
@@ -77,7 +76,7 @@ private slots:
     void keepsOnlyShownAndNext();
 };
 
-void TestGlyphImages::coverageServesOtherPlacesAndColours_data()
+void TestGlyphCoverage::coverageServesOtherPlacesAndColours_data()
 {
     QTest::addColumn<qreal>("scale");
     QTest::addColumn<QString>("before");
@@ -95,7 +94,7 @@ void TestGlyphImages::coverageServesOtherPlacesAndColours_data()
     }
 }
 
-void TestGlyphImages::coverageServesOtherPlacesAndColours()
+void TestGlyphCoverage::coverageServesOtherPlacesAndColours()
 {
     QFETCH(qreal, scale);
     QFETCH(QString, before);
@@ -106,7 +105,7 @@ void TestGlyphImages::coverageServesOtherPlacesAndColours()
 
     // A first frame, so that the texts have changed when the second renders
     // the third's ahead.
-    GlyphImages images;
+    GlyphCoverage images;
     drawFrame(images, fixture.text(QStringLiteral("1"), yellow, scale), fixture.text(before, yellow, scale), size);
     drawFrame(images, fixture.text(before, yellow, scale), fixture.text(after, yellow, scale), size);
     fixture.label.setText(after);
@@ -124,19 +123,19 @@ void TestGlyphImages::coverageServesOtherPlacesAndColours()
     QCOMPARE(shown, expected);
 }
 
-void TestGlyphImages::keepsOnlyShownAndNext()
+void TestGlyphCoverage::keepsOnlyShownAndNext()
 {
     Fixture fixture(QStringLiteral("0379"));
     const QSize size = fixture.deviceSize(1);
-    const auto frame = [&](GlyphImages &images, const QString &shown) {
+    const auto frame = [&](GlyphCoverage &images, const QString &shown) {
         drawFrame(images, fixture.text(shown, yellow, 1),
                   fixture.text(QString::number(shown.toLongLong() - 1), yellow, 1), size);
     };
 
     // A window that only shows its first text, repainted, renders nothing
     // ahead.
-    GlyphImages shownOnly;
-    const GlyphImages::Text first = fixture.text(QStringLiteral("0379"), yellow, 1);
+    GlyphCoverage shownOnly;
+    const GlyphCoverage::Text first = fixture.text(QStringLiteral("0379"), yellow, 1);
     for (int paint = 0; paint < 2; ++paint) {
         shownOnly.prepare({first}, {fixture.text(QStringLiteral("378"), yellow, 1)});
         QVERIFY(!shownOnly.hasPending());
@@ -146,23 +145,23 @@ void TestGlyphImages::keepsOnlyShownAndNext()
 
     // After a countdown through other lengths: without a budget as much as
     // after its last two seconds alone, and with one at most that much more.
-    const auto countdown = [&](GlyphImages &images) {
+    const auto countdown = [&](GlyphCoverage &images) {
         frame(images, QStringLiteral("-2147483648"));
         for (int count = 1005; count >= 98; --count)
             frame(images, QString::number(count));
     };
-    GlyphImages unbudgeted(0);
+    GlyphCoverage unbudgeted(0);
     countdown(unbudgeted);
-    GlyphImages shortRun(0);
+    GlyphCoverage shortRun(0);
     frame(shortRun, QStringLiteral("99"));
     frame(shortRun, QStringLiteral("98"));
     QCOMPARE(unbudgeted.bytes(), shortRun.bytes());
     const qsizetype budget = 4 * shortRun.bytes();
-    GlyphImages budgeted(budget);
+    GlyphCoverage budgeted(budget);
     countdown(budgeted);
     QVERIFY2(budgeted.bytes() <= budget + shortRun.bytes(), qPrintable(QString::number(budgeted.bytes())));
     QVERIFY(budgeted.bytes() > shortRun.bytes());
 }
 
-QTEST_MAIN(TestGlyphImages)
-#include "tst_glyphimages.moc"
+QTEST_MAIN(TestGlyphCoverage)
+#include "tst_glyphcoverage.moc"
