@@ -6,6 +6,7 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QGlyphRun>
@@ -62,7 +63,8 @@ QImage rendered(const QFont &font, const QString &text)
     return image;
 }
 
-// The family each run of the text is drawn in, in the application's font.
+// The families the text is drawn in, in the application's font, sorted and
+// in lower case (Qt's font substitutions name families so).
 QStringList familiesDrawing(const QString &text)
 {
     QTextLayout layout(text, QGuiApplication::font());
@@ -71,8 +73,38 @@ QStringList familiesDrawing(const QString &text)
     layout.endLayout();
     QStringList families;
     for (const QGlyphRun &run : layout.glyphRuns())
-        families += run.rawFont().familyName();
+        families += run.rawFont().familyName().toLower();
+    families.removeDuplicates();
+    families.sort();
     return families;
+}
+
+QString desktopFamily()
+{
+    return QFontInfo(QFontDatabase::systemFont(QFontDatabase::GeneralFont)).family();
+}
+
+// The families named, with "desktop" standing for the desktop's own face
+// and "cut" for the cut one, as familiesDrawing gives them.
+QStringList facesNamed(const QStringList &names, const QString &desktop)
+{
+    QStringList families;
+    for (const QString &name : names)
+        families += (name == QLatin1String("desktop") ? desktop : name == QLatin1String("cut") ? cutFamily : name).toLower();
+    families.sort();
+    return families;
+}
+
+// An installed Latin face other than the desktop's, without CJK characters.
+QString anotherLatinFamily()
+{
+    const QString desktop = desktopFamily();
+    for (const QString &family : QFontDatabase::families(QFontDatabase::Latin)) {
+        if (family != desktop && !QFontDatabase::isPrivateFamily(family) && QFontDatabase::isSmoothlyScalable(family)
+            && !QFontDatabase::writingSystems(family).contains(QFontDatabase::SimplifiedChinese))
+            return family;
+    }
+    return QString();
 }
 
 } // namespace
@@ -89,6 +121,8 @@ private slots:
     void cutDrawsAsTheInstalledFace();
     void boxesTakeOnlyMissingCharactersFromTheCut_data();
     void boxesTakeOnlyMissingCharactersFromTheCut();
+    void boxesFollowTheDesktopsFont_data();
+    void boxesFollowTheDesktopsFont();
 };
 
 void TestFontSubstitutes::designedFacesAreTheCut_data()
@@ -153,17 +187,50 @@ void TestFontSubstitutes::cutDrawsAsTheInstalledFace()
 void TestFontSubstitutes::boxesTakeOnlyMissingCharactersFromTheCut_data()
 {
     QTest::addColumn<QString>("text");
-    QTest::newRow("Han") << QStringLiteral("确定");
-    QTest::newRow("full-width punctuation") << QStringLiteral("：？");
+    QTest::addColumn<QStringList>("faces");
+    QTest::newRow("Han") << QStringLiteral("确定") << QStringList{"cut"};
+    QTest::newRow("full-width punctuation") << QStringLiteral("：？") << QStringList{"cut"};
+    QTest::newRow("Latin") << QStringLiteral("Cancel") << QStringList{"desktop"};
+    QTest::newRow("full-width colon after Latin") << QStringLiteral("OK：") << QStringList{"desktop", "cut"};
+    QTest::newRow("digits in a Han run") << QStringLiteral("最后10秒") << QStringList{"desktop", "cut"};
 }
 
 void TestFontSubstitutes::boxesTakeOnlyMissingCharactersFromTheCut()
 {
     QFETCH(QString, text);
-    QCOMPARE(familiesDrawing(text), QStringList{cutFamily});
+    QFETCH(QStringList, faces);
+    QCOMPARE(familiesDrawing(text), facesNamed(faces, desktopFamily()));
+}
+
+void TestFontSubstitutes::boxesFollowTheDesktopsFont_data()
+{
+    QTest::addColumn<QString>("family");
+    QTest::addColumn<QString>("latinFace");
+    const QString another = anotherLatinFamily();
+    QTest::newRow("another installed face") << another << another;
+    QTest::newRow("a face not installed") << QStringLiteral("Tambrisk No Such Face") << QStringLiteral("desktop");
+}
+
+// A change of the desktop's font reaches the application font only while
+// the program has not set one of its own.
+void TestFontSubstitutes::boxesFollowTheDesktopsFont()
+{
+#if QT_VERSION < QT_VERSION_CHECK(6, 5, 0)
+    QSKIP("Qt 6.4 has no application fallback families: the cut is in the application font");
+#else
+    QFETCH(QString, family);
+    QFETCH(QString, latinFace);
+    QVERIFY2(!family.isEmpty(), "no installed Latin face besides the desktop's");
+    const QFont desktop = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+    QCOMPARE(QGuiApplication::font(), desktop);
+    const QString desktopFace = desktopFamily();
+    QGuiApplication::setFont(QFont(family, desktop.pointSize()));
     const QStringList latin = familiesDrawing(QStringLiteral("Cancel"));
-    QCOMPARE(latin.size(), 1);
-    QVERIFY2(latin.first() != cutFamily, "the desktop's face no longer draws Latin text");
+    const QStringList punctuated = familiesDrawing(QStringLiteral("确定：？"));
+    QGuiApplication::setFont(desktop);
+    QCOMPARE(latin, facesNamed({latinFace}, desktopFace));
+    QCOMPARE(punctuated, facesNamed({"cut"}, desktopFace));
+#endif
 }
 
 TAMBRISK_TEST_MAIN(TestFontSubstitutes, setUpCutFaces)
