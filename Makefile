@@ -72,7 +72,9 @@ package: build
 	cmake --build $(BUILD_DIR) --target package
 
 # The benchmarks, built in Release in their own folder; the figures are
-# printed and written to $(BUILD_DIR)/bench.json. BENCH_LONG=1 runs longer.
+# printed and written to $(BUILD_DIR)/bench.json, and the printed run is kept
+# in $(BUILD_DIR)/bench-run.txt (through bash: sh has no pipefail, and a
+# failed run must still fail). BENCH_LONG=1 runs longer.
 BENCH_BUILD_DIR ?= build-bench
 .PHONY: bench
 bench:
@@ -80,7 +82,7 @@ bench:
 	cmake -S . -B $(BENCH_BUILD_DIR) -DCMAKE_BUILD_TYPE=Release -DTAMBRISK_BUILD_BENCH=ON
 	cmake --build $(BENCH_BUILD_DIR) -j $(JOBS) --target tambrisk_bench
 	mkdir -p $(BUILD_DIR)
-	"$(NO_LEFTOVERS)" scripts/bench.sh $(BENCH_BUILD_DIR)/tambrisk_bench --json $(BUILD_DIR)/bench.json
+	bash -o pipefail -c '"$(NO_LEFTOVERS)" scripts/bench.sh $(BENCH_BUILD_DIR)/tambrisk_bench --json $(BUILD_DIR)/bench.json | tee $(BUILD_DIR)/bench-run.txt'
 
 # Every test again under AddressSanitizer and UndefinedBehaviorSanitizer, in
 # a folder of its own; any report fails the run. The build runs its own

@@ -156,8 +156,10 @@ QString Report::goalRows() const
         if (figure.reference || figure.goal.text().isEmpty())
             continue;
         const QString limit = QString::number(figure.goal.limit(), 'f', figure.decimals) + u' ' + figure.unit;
+        // A bar in a name such as "|error|" would end its cell.
+        const QString name = QString(figure.name).replace(u'|', QStringLiteral("\\|"));
         text += QStringLiteral("| %1 | %2 | %3 (%4) | %5 |\n")
-                    .arg(figure.name, valueText(figure), figure.goal.text(), limit, verdict(figure));
+                    .arg(name, valueText(figure), figure.goal.text(), limit, verdict(figure));
     }
     return text;
 }

@@ -94,7 +94,7 @@ bool HatchCompositor::sampleTile(QImage &image, const QRegion &area, QPainter &p
 // thread pool: a Tick at 984 x 690, count 30, took 2.7 to 4.0 ms, about half
 // of it in that pool and its wake-ups. With this tile and the texts'
 // coverage blended in one pass on this thread, its median is 0.204 ms
-// (tick-cost scenario; bench/README.md, "Where a Tick's time went").
+// (tick-cost scenario; docs/benchmarks-history.md, "A Tick's paint in one pass").
 void HatchCompositor::blendTile(QImage &image, const QRegion &area) const
 {
     uchar *bits = image.bits();

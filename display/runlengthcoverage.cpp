@@ -24,7 +24,7 @@ RunLengthCoverage::Shades RunLengthCoverage::shades(QRgb colour)
 // runs, an 8 of the 467-pixel number takes 16 kB instead of its image's
 // 0.3 MB; against such images of every digit at every place, the program
 // holds 47.5 MB after 600 Ticks with cues instead of 59.6 MB (startup
-// scenario on xcb; bench/README.md, "The characters' coverage").
+// scenario on xcb; docs/benchmarks-history.md, "The characters' coverage").
 RunLengthCoverage RunLengthCoverage::render(const QFont &font, QChar character, const QPointF &origin,
                                             const QTransform &toDevice, const QRect &box)
 {
@@ -88,7 +88,7 @@ void RunLengthCoverage::blend(QImage &image, const QRegion &parts, const QPoint 
 // Wholly covered runs are a fill and edge pixels look their colour up in
 // the shades: a Tick at 984 x 690, count 30, costs 0.169 to 0.187 ms so,
 // against 0.202 to 0.246 ms with QPainter::drawImage of 32-bit images
-// (tick-cost scenario; bench/README.md, "The characters' coverage").
+// (tick-cost scenario; docs/benchmarks-history.md, "The characters' coverage").
 void RunLengthCoverage::blendRow(uint *row, int boxRow, int from, int to, const Shades &shades) const
 {
     const uint colour = shades[255];

@@ -8,8 +8,8 @@
 
 namespace {
 
-// Frames per pass of the device's thread; see bench/README.md for how it
-// was chosen.
+// Frames per pass of the device's thread; docs/benchmarks-history.md ("The
+// sound device between cues") says how it was chosen.
 constexpr Uint16 deviceFrames = 512;
 
 qint64 monotonicNs()
