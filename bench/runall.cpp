@@ -77,6 +77,7 @@ int runAllBenchmarks(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     QCommandLineParser parser;
+    parser.addHelpOption();
     parser.addOptions({{QStringLiteral("json"), QStringLiteral("Write the figures to <file>."), QStringLiteral("file")},
                        {QStringLiteral("only"), QStringLiteral("Run only these, comma-separated: %1.").arg(benchmarkNames()),
                         QStringLiteral("names")}});
