@@ -37,7 +37,7 @@ test: build
 # and with only those of a fresh machine.
 .PHONY: test-fonts
 test-fonts: build
-	@scripts/install-deps.sh test fonts-noto-core fonts-noto-extra
+	@scripts/install-deps.sh test fonts
 	cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen "$(NO_LEFTOVERS)" ctest --output-on-failure -j $(JOBS) -L fonts
 
 # The program under the real Orca screen reader, whose packages it installs
@@ -118,7 +118,7 @@ fuzz:
 WINDOWS_BUILD_DIR ?= build-windows
 .PHONY: windows-deps windows run-windows test-windows
 windows-deps:
-	@scripts/install-windows-deps.sh
+	@scripts/install-deps.sh windows
 
 windows: windows-deps
 	scripts/windows-build.sh $(WINDOWS_BUILD_DIR)

@@ -14,9 +14,9 @@ file(STRINGS ${TAMBRISK_PYFTSUBSET} pyftsubset_shebang LIMIT_COUNT 1 REGEX "^#!"
 string(REGEX REPLACE "^#! *" "" fonttools_python "${pyftsubset_shebang}")
 separate_arguments(fonttools_python UNIX_COMMAND "${fonttools_python}")
 
-# Every text the program shows is written in its own sources.
+# Every text the program shows is written in its own folders' sources.
 set(text_files)
-foreach(folder app core ui desktop display sound accessible)
+foreach(folder IN LISTS TAMBRISK_PROGRAM_FOLDERS)
     file(GLOB folder_texts CONFIGURE_DEPENDS
         ${PROJECT_SOURCE_DIR}/${folder}/*.cpp ${PROJECT_SOURCE_DIR}/${folder}/*.h)
     list(APPEND text_files ${folder_texts})

@@ -34,6 +34,14 @@ const QList<Benchmark> benchmarks{{QStringLiteral("reference"), benchReferences}
                                   {QStringLiteral("frame-latency"), benchFrameLatency},
                                   {QStringLiteral("cue-onsets"), benchCueOnsets}};
 
+QString benchmarkNames()
+{
+    QStringList names;
+    for (const Benchmark &benchmark : benchmarks)
+        names.append(benchmark.name);
+    return names.join(QStringLiteral(", "));
+}
+
 void print(const QString &text)
 {
     std::fputs(text.toLocal8Bit().constData(), stdout);
@@ -69,10 +77,9 @@ int runAllBenchmarks(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     QCommandLineParser parser;
+    parser.addHelpOption();
     parser.addOptions({{QStringLiteral("json"), QStringLiteral("Write the figures to <file>."), QStringLiteral("file")},
-                       {QStringLiteral("only"), QStringLiteral("Run only these, comma-separated: reference, "
-                                                               "tick-accuracy, tick-cost, startup, cues, idle, cue-timing, "
-                                                               "frame-latency, cue-onsets."),
+                       {QStringLiteral("only"), QStringLiteral("Run only these, comma-separated: %1.").arg(benchmarkNames()),
                         QStringLiteral("names")}});
     parser.process(app);
     const QStringList only = parser.value(QStringLiteral("only")).split(u',', Qt::SkipEmptyParts);

@@ -9,7 +9,7 @@ source "$(dirname "$0")/lib.sh"
 
 # The sound servers the cue onsets are heard through, installed before the
 # clock of any scenario runs.
-tambrisk_install_packages pulseaudio pulseaudio-utils pipewire pipewire-bin wireplumber pipewire-pulse dbus-daemon
+"$(dirname "$0")/install-deps.sh" pulseaudio pipewire
 if [[ -z ${DISPLAY:-} ]]; then
     tambrisk_start_virtual_screen 1920x1080
     export TAMBRISK_BENCH_XCB_DISPLAY=$DISPLAY

@@ -10,7 +10,7 @@ output=$tambrisk_root/docs/screenshot.png
 [[ -x $program ]] || { echo "No $program: run 'make build' first" >&2; exit 1; }
 
 # The capture tools, only for this script.
-tambrisk_install_packages xvfb xdotool imagemagick
+"$tambrisk_root/scripts/install-deps.sh" screenshot
 tambrisk_start_virtual_screen
 
 (cd "$tambrisk_root" && QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=dummy exec "$program") &

@@ -13,8 +13,7 @@ source "$(dirname "$0")/lib.sh"
 server=$1 recording=$2
 shift 2
 case $server in
-    pulseaudio) tambrisk_install_packages pulseaudio pulseaudio-utils dbus-daemon ;;
-    pipewire) tambrisk_install_packages pipewire pipewire-bin wireplumber pipewire-pulse pulseaudio-utils dbus-daemon ;;
+    pulseaudio | pipewire) "$(dirname "$0")/install-deps.sh" "$server" ;;
     *) echo "unknown sound server: $server" >&2; exit 2 ;;
 esac
 

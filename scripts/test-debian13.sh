@@ -20,7 +20,7 @@ tree=/home/$user/tambrisk
 jobs=$(tambrisk_jobs)
 wayland_rows="gnome-wayland gnome-wayland-scale2 gnome-wayland-scale1.25 kwin-wayland"
 
-tambrisk_install_packages debootstrap
+"$tambrisk_root/scripts/install-deps.sh" debian13
 
 started=$SECONDS
 step() {

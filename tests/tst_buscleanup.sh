@@ -69,7 +69,7 @@ else
         kill "$started"
     fi
 fi
-gone "$bus" || fail "the bus, process $bus, still runs"
+wait_until gone "$bus" || fail "the bus, process $bus, still runs"
 
 echo "== a run that leaves a process behind"
 "$here/../scripts/no-leftovers.sh" bash -c "setsid sleep 600 & echo \$! >'$work/escaped'" 2>"$work/report"

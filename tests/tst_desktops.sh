@@ -25,10 +25,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../scripts/lib.sh"
 source "$here/x11_windows.sh"
 source "$here/sway_desktop.sh"
-# KWin draws no border without its style.
-tambrisk_install_packages xvfb xauth openbox xfwm4 mutter kwin-x11 kwin-style-breeze wmctrl dbus-x11 xdotool x11-utils x11-apps \
-    gnome-shell xwayland python3-gi gir1.2-glib-2.0 qt6-wayland \
-    kwin-wayland plasma-wayland-protocols libwayland-dev gcc imagemagick sway grim wtype
+"$here/../scripts/install-deps.sh" desktops
 tambrisk_start_virtual_screen 1280x1024
 
 # The logs of the window managers and of the program.

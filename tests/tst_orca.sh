@@ -9,8 +9,7 @@ set -euo pipefail
 program=$(realpath "$1")
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../scripts/lib.sh"
-tambrisk_install_packages orca speech-dispatcher speech-dispatcher-espeak-ng espeak-ng at-spi2-core \
-    python3-pyatspi python3-gi gir1.2-atspi-2.0 openbox pulseaudio xdotool xvfb dbus-daemon
+"$here/../scripts/install-deps.sh" orca
 
 work=$(mktemp -d)
 tambrisk_on_exit "rm -rf '$work'"

@@ -19,9 +19,7 @@ window_managers=${window_managers:-xfwm4 openbox kwin gnome-wayland}
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../scripts/lib.sh"
 source "$here/x11_windows.sh"
-tambrisk_install_packages xserver-xorg-core xserver-xorg-video-dummy x11-xserver-utils x11-apps x11-utils xdotool \
-    wmctrl dbus-x11 openbox xfwm4 kwin-x11 kwin-style-breeze gnome-shell xwayland python3-gi gir1.2-glib-2.0 \
-    gir1.2-gdkpixbuf-2.0 qt6-wayland
+"$here/../scripts/install-deps.sh" projector
 
 work=$(mktemp -d)
 tambrisk_on_exit "rm -rf '$work'"
