@@ -164,6 +164,50 @@ expect_bordered() {
     fi
 }
 
+# F4, the window manager ends, F4, and it starts again: the window is
+# bordered as the new one frames it, with nothing of the full screen left
+# on the screen, and F4 goes in and out from there.
+check_window_manager_replaced() {
+    local window=$1 design_top=$2 bordered
+    xdotool key F4
+    expect_full_screen "$window" "F4 before the window manager ends"
+    without_window_manager press_f4_unmanaged "$window"
+    if ! settles 10 is_bordered_with_size "$window"; then
+        fail "the window manager started again gave $(net_state "$window") at $(client_geometry "$window")"
+        return
+    fi
+    bordered=$(client_geometry "$window")
+    expect_only_live_ink "$window" "the window manager started again"
+    check_display_top "$window" "$design_top" "the window manager started again"
+    timeout 5 xdotool windowactivate --sync "$window"
+    xdotool key F4
+    expect_full_screen "$window" "F4 under the new window manager"
+    expect_only_live_ink "$window" "F4 under the new window manager"
+    xdotool key F4
+    expect_bordered "$window" "$bordered" "F4 again under the new window manager"
+}
+
+# With no window manager nobody hands the keyboard over.
+press_f4_unmanaged() {
+    xdotool windowfocus --sync "$1"
+    xdotool key F4
+    wait_until 5 has_size "$1" "984 690" || fail "F4 with no window manager gave $(client_geometry "$1")"
+}
+
+is_bordered_with_size() {
+    [[ $(net_state "$1") != *_NET_WM_STATE_FULLSCREEN* && $(frame_top "$1") -gt 0 ]] && has_size "$1" "984 690"
+}
+
+expect_only_live_ink() {
+    local window=$1 what=$2 ink
+    if wait_until 3 test "$(timer_ink "$window")" = "0 2"; then
+        echo "  $what: nothing left over on the screen"
+    else
+        ink=$(timer_ink "$window")
+        fail "$what: ${ink% *} pixels of the timer's colours outside the window at $(outer_geometry "$window"), ${ink#* } bands of yellow in it"
+    fi
+}
+
 # The about box; the input box from the options, and the error box for
 # its text that is no number.
 check_boxes() {
@@ -198,6 +242,7 @@ check_window() {
     check_key_bursts "$1"
     check_window_manager_full_screen "$1" "$2"
     check_maximise "$1"
+    check_window_manager_replaced "$1" "$2"
     check_boxes "$1"
 }
 
