@@ -75,6 +75,25 @@ class Keyboard:
             self.key(code, False)
 
 
+def overview_active():
+    return call("org.gnome.Shell", "/org/gnome/Shell", "org.freedesktop.DBus.Properties", "Get",
+                GLib.Variant("(ss)", ("org.gnome.Shell", "OverviewActive")), "(v)")[0]
+
+
+def leave_overview(keyboard):
+    """The shell opens its overview once it has started, which on a busy
+    machine can be seconds after the window came: an Escape before that
+    goes nowhere, and the overview then takes the keys meant for the
+    window."""
+    wait_until(overview_active, 10)
+    for _ in range(5):
+        if not overview_active():
+            break
+        keyboard.press(ESCAPE)
+        wait_until(lambda: not overview_active(), 2)
+    time.sleep(1)
+
+
 def window_size():
     """The main window's size without its shadow, or None."""
     try:
@@ -293,9 +312,7 @@ def main():
         return 1
     expected = ExpectedNumbers(renderer, folder)
     keyboard = Keyboard()
-    # The shell starts in its overview.
-    keyboard.press(ESCAPE)
-    time.sleep(1)
+    leave_overview(keyboard)
     bordered, full_screen = window_size(), full_screen_size()
     # First, while the display area has the designed place that the
     # offscreen rendering gives it too: leaving full screen centres it on
@@ -313,7 +330,13 @@ def main():
     print(f"  full screen: {entered} of {presses} presses; bordered again: {left} of {presses}")
     failures += (entered < presses) + (left < presses)
 
-    keyboard.press(SUPER, UP)
+    # On a busy machine the shell now and then hands Super+Up on to the
+    # window, which has no use for it, instead of maximising: it is pressed
+    # again while the window has not been asked to change.
+    for _ in range(3):
+        keyboard.press(SUPER, UP)
+        if wait_until(lambda: window_size() != bordered):
+            break
     if settles(lambda: window_size()[0] == full_screen[0] and bordered[1] < window_size()[1] < full_screen[1]):
         print(f"  maximise: {window_size()[0]} x {window_size()[1]}")
         failures += not shows_number(folder, "maximised")

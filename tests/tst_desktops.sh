@@ -104,8 +104,9 @@ check_resize_from_outside() {
 }
 
 # Presses: one held F4, whose repeats the X server sends, and three F4
-# 1 ms apart, each ending in full screen; then one F4 still reaches the
-# window and brings it back bordered.
+# 10 ms apart, each ending in full screen; then one F4 still reaches the
+# window and brings it back bordered. A release and the next press in the
+# same millisecond would be a repeat to any X client.
 check_key_bursts() {
     local window=$1 bordered
     bordered=$(client_geometry "$window")
@@ -115,8 +116,8 @@ check_key_bursts() {
     expect_full_screen "$window" "a held F4"
     xdotool key F4
     expect_bordered "$window" "$bordered" "F4 after a held F4"
-    xdotool key --delay 1 F4 F4 F4
-    expect_full_screen "$window" "three F4 1 ms apart"
+    xdotool key --delay 10 F4 F4 F4
+    expect_full_screen "$window" "three F4 10 ms apart"
     xdotool key F4
     expect_bordered "$window" "$bordered" "F4 after three quick presses"
 }
