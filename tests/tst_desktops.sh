@@ -80,27 +80,18 @@ check_maximise() {
 }
 
 # As a drag on the border would: the window takes the new size, then goes
-# back to its own. The window's configure events are watched, since the
-# new size lasts only a moment.
+# back to its own. xdotool watches for the new size, which lasts only a
+# moment; a spy of the window's events (xev) missed events on a busy
+# machine.
 check_resize_from_outside() {
-    local window=$1 events=$work/events spy
-    xev -id "$window" -event structure -event property >"$events" 2>&1 &
-    spy=$!
-    # The spy listens once it sees a property change.
-    local probe=0
-    until grep -q _TAMBRISK_PROBE "$events" || ((++probe > 50)); do
-        xprop -id "$window" -f _TAMBRISK_PROBE 8s -set _TAMBRISK_PROBE "$probe"
-        sleep 0.1
-    done
-    xdotool windowsize "$window" 1100 800
-    if ! wait_until 5 grep -q 'width 1100, height 800' "$events"; then
+    local window=$1
+    if ! timeout 10 xdotool windowsize --sync "$window" 1100 800; then
         fail "a resize from outside never reached the window"
     elif settles 5 has_size "$window" "984 690"; then
         echo "  a resize from outside to 1100 x 800 is undone"
     else
         fail "a resize from outside kept $(client_geometry "$window")"
     fi
-    stop_process "$spy"
 }
 
 # Presses: one held F4, whose repeats the X server sends, and three F4
