@@ -84,8 +84,10 @@ def leave_overview(keyboard):
     """The shell opens its overview once it has started, which on a busy
     machine can be seconds after the window came: an Escape before that
     goes nowhere, and the overview then takes the keys meant for the
-    window."""
-    wait_until(overview_active, 10)
+    window. The first Escape goes in any case: the seat's keyboard comes
+    with the first key, which a window still binding it misses."""
+    keyboard.press(ESCAPE)
+    wait_until(overview_active, 5)
     for _ in range(5):
         if not overview_active():
             break
