@@ -332,13 +332,7 @@ def main():
     print(f"  full screen: {entered} of {presses} presses; bordered again: {left} of {presses}")
     failures += (entered < presses) + (left < presses)
 
-    # On a busy machine the shell now and then hands Super+Up on to the
-    # window, which has no use for it, instead of maximising: it is pressed
-    # again while the window has not been asked to change.
-    for _ in range(3):
-        keyboard.press(SUPER, UP)
-        if wait_until(lambda: window_size() != bordered):
-            break
+    keyboard.press(SUPER, UP)
     if settles(lambda: window_size()[0] == full_screen[0] and bordered[1] < window_size()[1] < full_screen[1]):
         print(f"  maximise: {window_size()[0]} x {window_size()[1]}")
         failures += not shows_number(folder, "maximised")
