@@ -32,28 +32,6 @@ QStringList loadFontsIn(const QString &folder)
     return families;
 }
 
-#if QT_VERSION >= QT_VERSION_CHECK(6, 5, 0)
-// Boxes and menus keep the desktop's face, and follow it when it changes;
-// the characters it lacks come from the cut before the full installed
-// collection, also in the window's title bar.
-void preferForMissingCharacters(const QStringList &families)
-{
-    const QFont desktop = QGuiApplication::font();
-    const QString face = QFontInfo(desktop).family();
-    // Qt tries the fallbacks below before it resolves an alias such as
-    // "Sans Serif", which names no installed family.
-    if (face.compare(desktop.family(), Qt::CaseInsensitive) != 0)
-        QFont::insertSubstitution(desktop.family(), face);
-    for (const QString &family : families) {
-        QFontDatabase::addApplicationFallbackFontFamily(QChar::Script_Han, family);
-        // Full-width punctuation outside a Han run counts as common text.
-        QFontDatabase::addApplicationFallbackFontFamily(QChar::Script_Common, family);
-    }
-    // Added last to be tried first: Latin text asked of a family that is
-    // not installed stays in the desktop's face.
-    QFontDatabase::addApplicationFallbackFontFamily(QChar::Script_Common, face);
-}
-#else
 // Boxes and menus use the desktop's face, whose missing CJK characters
 // Qt would otherwise take from the full installed collection.
 void preferForMissingCharacters(const QStringList &families)
@@ -64,7 +42,6 @@ void preferForMissingCharacters(const QStringList &families)
     font.setFamilies(QStringList{QFontInfo(font).family()} + families);
     QGuiApplication::setFont(font);
 }
-#endif
 
 } // namespace
 

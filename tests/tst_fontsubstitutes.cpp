@@ -95,18 +95,6 @@ QStringList facesNamed(const QStringList &names, const QString &desktop)
     return families;
 }
 
-// An installed Latin face other than the desktop's, without CJK characters.
-QString anotherLatinFamily()
-{
-    const QString desktop = desktopFamily();
-    for (const QString &family : QFontDatabase::families(QFontDatabase::Latin)) {
-        if (family != desktop && !QFontDatabase::isPrivateFamily(family) && QFontDatabase::isSmoothlyScalable(family)
-            && !QFontDatabase::writingSystems(family).contains(QFontDatabase::SimplifiedChinese))
-            return family;
-    }
-    return QString();
-}
-
 } // namespace
 
 class TestFontSubstitutes : public QObject
@@ -121,8 +109,6 @@ private slots:
     void cutDrawsAsTheInstalledFace();
     void boxesTakeOnlyMissingCharactersFromTheCut_data();
     void boxesTakeOnlyMissingCharactersFromTheCut();
-    void boxesFollowTheDesktopsFont_data();
-    void boxesFollowTheDesktopsFont();
 };
 
 void TestFontSubstitutes::designedFacesAreTheCut_data()
@@ -200,37 +186,6 @@ void TestFontSubstitutes::boxesTakeOnlyMissingCharactersFromTheCut()
     QFETCH(QString, text);
     QFETCH(QStringList, faces);
     QCOMPARE(familiesDrawing(text), facesNamed(faces, desktopFamily()));
-}
-
-void TestFontSubstitutes::boxesFollowTheDesktopsFont_data()
-{
-    QTest::addColumn<QString>("family");
-    QTest::addColumn<QString>("latinFace");
-    const QString another = anotherLatinFamily();
-    QTest::newRow("another installed face") << another << another;
-    QTest::newRow("a face not installed") << QStringLiteral("Tambrisk No Such Face") << QStringLiteral("desktop");
-}
-
-// A change of the desktop's font reaches the application font only while
-// the program has not set one of its own.
-void TestFontSubstitutes::boxesFollowTheDesktopsFont()
-{
-#if QT_VERSION < QT_VERSION_CHECK(6, 5, 0)
-    QSKIP("Qt 6.4 has no application fallback families: the cut is in the application font");
-#else
-    QFETCH(QString, family);
-    QFETCH(QString, latinFace);
-    QVERIFY2(!family.isEmpty(), "no installed Latin face besides the desktop's");
-    const QFont desktop = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
-    QCOMPARE(QGuiApplication::font(), desktop);
-    const QString desktopFace = desktopFamily();
-    QGuiApplication::setFont(QFont(family, desktop.pointSize()));
-    const QStringList latin = familiesDrawing(QStringLiteral("Cancel"));
-    const QStringList punctuated = familiesDrawing(QStringLiteral("确定：？"));
-    QGuiApplication::setFont(desktop);
-    QCOMPARE(latin, facesNamed({latinFace}, desktopFace));
-    QCOMPARE(punctuated, facesNamed({"cut"}, desktopFace));
-#endif
 }
 
 TAMBRISK_TEST_MAIN(TestFontSubstitutes, setUpCutFaces)
