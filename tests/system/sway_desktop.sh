@@ -2,7 +2,7 @@
 # shellcheck shell=bash
 # The "sway" row of tst_desktops.sh, sourced by it: the window under sway
 # (wlroots) on its headless backend at 1280 x 1024, driven by
-# tests/sway_client.py. sway refuses to run as root, so as root it runs,
+# tests/system/sway_client.py. sway refuses to run as root, so as root it runs,
 # with the program and the client, as the unprivileged user nobody, from
 # copies in a folder of the run that nobody can read: a clone under root's
 # home is not. The screenshots of a failed run are kept.

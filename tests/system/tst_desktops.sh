@@ -22,10 +22,10 @@ presses=${2:-6}
 window_managers=${*:3}
 window_managers=${window_managers:-openbox xfwm4 mutter kwin gnome-wayland gnome-wayland-scale2 gnome-wayland-egl kwin-wayland sway}
 here=$(cd "$(dirname "$0")" && pwd)
-source "$here/../scripts/lib.sh"
+source "$here/../../scripts/lib.sh"
 source "$here/x11_windows.sh"
 source "$here/sway_desktop.sh"
-"$here/../scripts/install-deps.sh" desktops
+"$here/../../scripts/install-deps.sh" desktops
 tambrisk_start_virtual_screen 1280x1024
 
 # The logs of the window managers and of the program.

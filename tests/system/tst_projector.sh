@@ -17,9 +17,9 @@ program=$(realpath "$1")
 window_managers=${*:2}
 window_managers=${window_managers:-xfwm4 openbox kwin gnome-wayland}
 here=$(cd "$(dirname "$0")" && pwd)
-source "$here/../scripts/lib.sh"
+source "$here/../../scripts/lib.sh"
 source "$here/x11_windows.sh"
-"$here/../scripts/install-deps.sh" projector
+"$here/../../scripts/install-deps.sh" projector
 
 work=$(mktemp -d)
 tambrisk_on_exit "rm -rf '$work'"
