@@ -44,7 +44,7 @@ test-fonts: build
 # first; what Orca says is checked from its debug log.
 .PHONY: test-orca
 test-orca: build
-	"$(NO_LEFTOVERS)" tests/tst_orca.sh $(BUILD_DIR)/tambrisk
+	"$(NO_LEFTOVERS)" tests/system/tst_orca.sh $(BUILD_DIR)/tambrisk
 
 # The window under the window managers of the common desktops (openbox,
 # xfwm4, mutter, KWin), each on Xvfb, under a headless GNOME Shell and KWin
@@ -55,8 +55,8 @@ test-orca: build
 DESKTOP_PRESSES ?= 6
 .PHONY: test-desktops
 test-desktops: build
-	"$(NO_LEFTOVERS)" tests/tst_desktops.sh $(BUILD_DIR)/tambrisk $(DESKTOP_PRESSES)
-	"$(NO_LEFTOVERS)" tests/tst_projector.sh $(BUILD_DIR)/tambrisk
+	"$(NO_LEFTOVERS)" tests/system/tst_desktops.sh $(BUILD_DIR)/tambrisk $(DESKTOP_PRESSES)
+	"$(NO_LEFTOVERS)" tests/system/tst_projector.sh $(BUILD_DIR)/tambrisk
 
 # The suite on a fresh Debian 13 root made under $(BUILD_DIR)/debian13 (its
 # .debs kept there for the next run): ./test.sh as an unprivileged user, the

@@ -54,5 +54,5 @@ step "user and tree" add_user_and_tree
 step "./test.sh as $user" as_user ./test.sh
 # The package is built, checked by lintian, installed and removed again.
 step "package test as root" as_root "CI=true ctest --test-dir build --verbose -L package"
-step "Wayland desktops" as_root "tests/tst_desktops.sh build/tambrisk ${DESKTOP_PRESSES:-6} $wayland_rows"
+step "Wayland desktops" as_root "tests/system/tst_desktops.sh build/tambrisk ${DESKTOP_PRESSES:-6} $wayland_rows"
 echo "Debian 13: all steps passed in $((SECONDS - started)) s"

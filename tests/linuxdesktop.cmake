@@ -3,9 +3,11 @@
 
 # What the full-screen window should show for a count, for the desktop
 # tests to compare the compositor's screenshots with.
-qt_add_executable(number_rendering numberrendering.cpp)
+qt_add_executable(number_rendering system/numberrendering.cpp)
 set_target_properties(number_rendering PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
 target_link_libraries(number_rendering PRIVATE tambrisk_ui tambrisk_desktop Qt6::Test)
+# It shows the window on the unit tests' offscreen screens.
+target_include_directories(number_rendering PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
 
 # How the program follows the desktop's screen-reader status (accessible/).
 get_target_property(screen_reader_status tambrisk_accessible TAMBRISK_SCREEN_READER_STATUS)
@@ -68,7 +70,7 @@ string(REPLACE "." "\\." version_pattern ${PROJECT_VERSION})
 set_tests_properties(changelog_version PROPERTIES PASS_REGULAR_EXPRESSION "^${version_pattern}\n$")
 
 # Installs the package on the machine, so only as root under CI.
-add_test(NAME package_install COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/package_install.sh
+add_test(NAME package_install COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/system/package_install.sh
     ${PROJECT_BINARY_DIR} ${CMAKE_CPACK_COMMAND} ${PROJECT_VERSION})
 set_tests_properties(package_install PROPERTIES LABELS package SKIP_RETURN_CODE 77 TIMEOUT 600)
 

@@ -35,7 +35,7 @@ fail() {
 
 # Debian's package tools and its checks of a package; installed before the
 # machine's state is taken, so they stay for later runs.
-"$(dirname "$0")/../scripts/install-deps.sh" package-test
+"$(dirname "$0")/../../scripts/install-deps.sh" package-test
 
 program_pid=
 before=$(installed_packages)

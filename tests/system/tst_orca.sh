@@ -8,8 +8,8 @@
 set -euo pipefail
 program=$(realpath "$1")
 here=$(cd "$(dirname "$0")" && pwd)
-source "$here/../scripts/lib.sh"
-"$here/../scripts/install-deps.sh" orca
+source "$here/../../scripts/lib.sh"
+"$here/../../scripts/install-deps.sh" orca
 
 work=$(mktemp -d)
 tambrisk_on_exit "rm -rf '$work'"

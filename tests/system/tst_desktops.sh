@@ -22,10 +22,11 @@ presses=${2:-6}
 window_managers=${*:3}
 window_managers=${window_managers:-openbox xfwm4 mutter kwin gnome-wayland gnome-wayland-scale2 gnome-wayland-egl kwin-wayland sway}
 here=$(cd "$(dirname "$0")" && pwd)
-source "$here/../scripts/lib.sh"
+source "$here/../../scripts/lib.sh"
 source "$here/x11_windows.sh"
+source "$here/rows.sh"
 source "$here/sway_desktop.sh"
-"$here/../scripts/install-deps.sh" desktops
+"$here/../../scripts/install-deps.sh" desktops
 tambrisk_start_virtual_screen 1280x1024
 
 # The logs of the window managers and of the program.
@@ -327,24 +328,17 @@ run_under_kwin_wayland() {
     cp -r "$dir/shots/." "$dir/kwin.log" "$kept/" && echo "  screenshots kept in $kept"
 }
 
-for name in $window_managers; do
-    case $name in
-    openbox) run_under openbox openbox ;;
-    xfwm4) run_under xfwm4 xfwm4 --replace ;;
-    mutter) run_under mutter mutter --x11 --replace ;;
-    kwin) run_under kwin kwin_x11 --replace ;;
-    gnome-wayland) run_under_gnome_wayland 1 ;;
-    gnome-wayland-scale2) run_under_gnome_wayland 2 ;;
-    gnome-wayland-scale1.25) run_under_gnome_wayland 1.25 ;;
-    gnome-wayland-egl) run_under_gnome_wayland 1 wayland-egl ;;
-    kwin-wayland) run_under_kwin_wayland ;;
-    sway) run_under_sway ;;
-    *) fail "no such window manager: $name" ;;
-    esac
-done
-
-if ((failures)); then
-    echo "$failures failures"
-    exit 1
-fi
-echo "All passed"
+rows=(
+    [openbox]="run_under openbox openbox"
+    [xfwm4]="run_under xfwm4 xfwm4 --replace"
+    [mutter]="run_under mutter mutter --x11 --replace"
+    [kwin]="run_under kwin kwin_x11 --replace"
+    [gnome-wayland]="run_under_gnome_wayland 1"
+    [gnome-wayland-scale2]="run_under_gnome_wayland 2"
+    [gnome-wayland-scale1.25]="run_under_gnome_wayland 1.25"
+    [gnome-wayland-egl]="run_under_gnome_wayland 1 wayland-egl"
+    [kwin-wayland]="run_under_kwin_wayland"
+    [sway]="run_under_sway"
+)
+# shellcheck disable=SC2086 # one row a word
+run_rows $window_managers

@@ -1,6 +1,6 @@
 # SPDX-License-Identifier: MIT
 """The timer's window under KWin on Wayland: the checks of wayland_checks.py,
-typed through KWin's fake keyboard by KEYS (tests/kwin_keys.c), with the
+typed through KWin's fake keyboard by KEYS (tests/system/kwin_keys.c), with the
 windows' sizes printed into KWin's LOG by a KWin script and what it draws
 shot from the X screen that KWin's windowed output is on (DISPLAY), the
 number against renderings made by NUMBER-RENDERING.

@@ -2,7 +2,7 @@
 # shellcheck shell=bash
 # The "sway" row of tst_desktops.sh, sourced by it: the window under sway
 # (wlroots) on its headless backend at 1280 x 1024, driven by
-# tests/sway_client.py. sway refuses to run as root, so as root it runs,
+# tests/system/sway_client.py. sway refuses to run as root, so as root it runs,
 # with the program and the client, as the unprivileged user nobody, from
 # copies in a folder of the run that nobody can read: a clone under root's
 # home is not. The screenshots of a failed run are kept.
@@ -23,13 +23,13 @@ set_sway_session() {
     return 0
 }
 
-# The program beside its cues and faces, and the client, where sway's
-# user can read them.
+# The program beside its cues and faces, and the client with what it
+# imports, where sway's user can read them.
 copy_for_sway_user() {
     local build
     build=$(dirname "$program")
     mkdir -p "$sway_dir/app" "$sway_dir/run" "$sway_dir/shots"
-    cp "$program" "$build"/[123].wav "$here/sway_client.py" "$sway_dir/app/"
+    cp "$program" "$build"/[123].wav "$here/sway_client.py" "$here/waiting.py" "$sway_dir/app/"
     cp -r "$build/fonts" "$sway_dir/app/"
     printf 'xwayland disable\noutput HEADLESS-1 resolution 1280x1024\n' >"$sway_dir/config"
     chmod -R a+rX "$sway_dir"

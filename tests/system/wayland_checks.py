@@ -13,6 +13,7 @@ import gi
 
 gi.require_version("GdkPixbuf", "2.0")
 from gi.repository import GdkPixbuf  # noqa: E402
+from waiting import settles, wait_until  # noqa: E402
 
 # Evdev key codes.
 ESCAPE, F2, F3, F4, F5, SUPER, UP, DOWN = 1, 60, 61, 62, 63, 125, 103, 108
@@ -27,20 +28,6 @@ MAIN_WINDOW, ABOUT_BOX, INPUT_BOX = "Harlune", "关于本程序", "自定义时�
 YELLOW = b"\xff\xff\x00\xff"
 # The options panel's white, title blue and hatch grey.
 PANEL = (b"\xff\xff\xff\xff", b"\x00\x80\xff\xff", b"\xea\xea\xea\xff")
-
-
-def wait_until(test, seconds=5.0):
-    end = time.monotonic() + seconds
-    while time.monotonic() < end:
-        if test():
-            return True
-        time.sleep(0.1)
-    return test()
-
-
-def settles(test):
-    """Holds, and still holds a moment later."""
-    return wait_until(test) and (time.sleep(0.5) or test())
 
 
 def pixel_rows(path):

@@ -17,9 +17,10 @@ program=$(realpath "$1")
 window_managers=${*:2}
 window_managers=${window_managers:-xfwm4 openbox kwin gnome-wayland}
 here=$(cd "$(dirname "$0")" && pwd)
-source "$here/../scripts/lib.sh"
+source "$here/../../scripts/lib.sh"
 source "$here/x11_windows.sh"
-"$here/../scripts/install-deps.sh" projector
+source "$here/rows.sh"
+"$here/../../scripts/install-deps.sh" projector
 
 work=$(mktemp -d)
 tambrisk_on_exit "rm -rf '$work'"
@@ -216,18 +217,11 @@ if [[ $program == *.exe ]]; then
     tambrisk_wine_env "$work/wine"
     wineboot -i >/dev/null 2>&1
 fi
-for name in $window_managers; do
-    case $name in
-    openbox) run_under openbox openbox ;;
-    xfwm4) run_under xfwm4 xfwm4 --replace ;;
-    kwin) run_under kwin kwin_x11 --replace ;;
-    gnome-wayland) run_under_gnome_wayland ;;
-    *) fail "no such window manager: $name" ;;
-    esac
-done
-
-if ((failures)); then
-    echo "$failures failures"
-    exit 1
-fi
-echo "All passed"
+rows=(
+    [openbox]="run_under openbox openbox"
+    [xfwm4]="run_under xfwm4 xfwm4 --replace"
+    [kwin]="run_under kwin kwin_x11 --replace"
+    [gnome-wayland]="run_under_gnome_wayland"
+)
+# shellcheck disable=SC2086 # one row a word
+run_rows $window_managers

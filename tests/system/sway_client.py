@@ -14,24 +14,14 @@ import subprocess
 import sys
 import time
 
+from waiting import settles, wait_until
+
 MAIN_TITLE = "Tambrisk软件 绿色免费版1.0.11.04 - Harlune出品"
 ERROR_TITLE = "Tambrisk软件 绿色免费版1.0.11.04"
 ABOUT_TITLE, INPUT_TITLE = "关于本程序", "自定义时间"
 YELLOW = b"\xff\xff\x00"
-
-
-def wait_until(test, seconds=10.0):
-    end = time.monotonic() + seconds
-    while time.monotonic() < end:
-        if test():
-            return True
-        time.sleep(0.1)
-    return test()
-
-
-def settles(test, seconds=10.0):
-    """Holds, and still holds a moment later."""
-    return wait_until(test, seconds) and (time.sleep(0.5) or test())
+# How long sway and the window may take over each step.
+STEP_SECONDS = 10.0
 
 
 def keys(*names):
@@ -103,10 +93,10 @@ class Screenshot:
 
 def box_has_keyboard(folder, title, what, mode):
     """Whether the box opens and gets the keyboard, with a screenshot of it."""
-    if not wait_until(lambda: title in windows()):
+    if not wait_until(lambda: title in windows(), STEP_SECONDS):
         print(f"  FAIL: no {what} opened ({mode})")
         return False
-    has_keyboard = settles(lambda: focused(title))
+    has_keyboard = settles(lambda: focused(title), STEP_SECONDS)
     shot = Screenshot(folder, f"{what}-{mode}")
     if not has_keyboard:
         print(f"  FAIL: the {what} has no keyboard ({mode}; see {shot.name})")
@@ -118,7 +108,7 @@ def check_about_box(folder, mode):
     if not box_has_keyboard(folder, ABOUT_TITLE, "about box", mode):
         return 1
     keys("Return")
-    if not wait_until(lambda: ABOUT_TITLE not in windows() and focused(MAIN_TITLE)):
+    if not wait_until(lambda: ABOUT_TITLE not in windows() and focused(MAIN_TITLE), STEP_SECONDS):
         print(f"  FAIL: Return left the about box open or the window without the keyboard ({mode})")
         return 1
     print(f"  about box ({mode}): had the keyboard, Return closed it")
@@ -135,7 +125,7 @@ def check_countdown(folder, mode):
     time.sleep(0.3)
     Screenshot(folder, f"digits-{mode}")
     keys("Return")
-    if not wait_until(lambda: INPUT_TITLE not in windows()):
+    if not wait_until(lambda: INPUT_TITLE not in windows(), STEP_SECONDS):
         print(f"  FAIL: Return left the input box open ({mode})")
         return 1
     # Two counts a second and more apart differ in the number's pixels.
@@ -163,7 +153,7 @@ def check_countdown(folder, mode):
 def check_full_screen(enter):
     keys("F4")
     want = 1 if enter else 0
-    if settles(lambda: full_screen_mode() == want):
+    if settles(lambda: full_screen_mode() == want, STEP_SECONDS):
         print(f"  F4: {'full screen' if enter else 'bordered again'}")
         return 0
     print(f"  FAIL: F4 gave full-screen mode {full_screen_mode()}, not {want}")
