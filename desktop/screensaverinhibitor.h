@@ -4,10 +4,9 @@
 #include <QObject>
 #include <QString>
 
-#include <optional>
+#include <memory>
 
 class QDBusConnection;
-class QDBusPendingCall;
 
 // Keeps the screen saver, screen locking and idle suspend off while asked to.
 // On Linux through the desktop's org.freedesktop.ScreenSaver service or,
@@ -20,11 +19,10 @@ class ScreenSaverInhibitor : public QObject
     Q_OBJECT
 
 public:
-    // On the session bus, connected when first asked.
+    // On Linux on the session bus, connected when first asked.
     explicit ScreenSaverInhibitor(QObject *parent = nullptr);
-#ifndef Q_OS_WIN
+    // On the given bus; Linux only.
     explicit ScreenSaverInhibitor(const QDBusConnection &bus, QObject *parent = nullptr);
-#endif
     // Releases.
     ~ScreenSaverInhibitor() override;
 
@@ -34,28 +32,7 @@ public:
     void release();
 
 private:
-#ifdef Q_OS_WIN
-    bool m_wanted = false;
-#else
-    enum class Service { ScreenSaver, Portal };
-    // What the desktop gave for an inhibition: a screen saver cookie or a
-    // portal request to close.
-    struct Hold
-    {
-        Service service;
-        uint cookie = 0;
-        QString portalRequest;
-    };
-
-    void ask(Service service);
-    void answered(Service service, const std::optional<Hold> &hold);
-    static std::optional<Hold> holdFrom(Service service, const QDBusPendingCall &reply);
-    static void end(const QDBusConnection &bus, const Hold &hold);
-
-    QString m_busName;   // empty for the session bus until first asked
-    QString m_reason;
-    bool m_wanted = false;
-    bool m_awaitingReply = false;
-    std::optional<Hold> m_hold;
-#endif
+    // Each platform's state, in its own file.
+    struct Private;
+    std::unique_ptr<Private> d;
 };

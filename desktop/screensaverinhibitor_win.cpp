@@ -12,8 +12,14 @@ ExecutionStateSetter &executionStateSetter()
 // The execution state belongs to the thread that sets it: the one user
 // interface thread, which lives as long as the program. Windows also drops
 // it when the process ends.
+struct ScreenSaverInhibitor::Private
+{
+    bool wanted = false;
+};
+
 ScreenSaverInhibitor::ScreenSaverInhibitor(QObject *parent)
     : QObject(parent)
+    , d(std::make_unique<Private>())
 {
 }
 
@@ -24,9 +30,9 @@ ScreenSaverInhibitor::~ScreenSaverInhibitor()
 
 void ScreenSaverInhibitor::inhibit(const QString &)
 {
-    if (m_wanted)
+    if (d->wanted)
         return;
-    m_wanted = true;
+    d->wanted = true;
     // Both the display and the machine: a projector showing the countdown
     // must neither go dark nor go to sleep.
     executionStateSetter()(ES_CONTINUOUS | ES_DISPLAY_REQUIRED | ES_SYSTEM_REQUIRED);
@@ -34,8 +40,8 @@ void ScreenSaverInhibitor::inhibit(const QString &)
 
 void ScreenSaverInhibitor::release()
 {
-    if (!m_wanted)
+    if (!d->wanted)
         return;
-    m_wanted = false;
+    d->wanted = false;
     executionStateSetter()(ES_CONTINUOUS);
 }

@@ -27,11 +27,13 @@ void changeWindowBorder(QWidget *window, Qt::WindowFlags flags)
     QWindow *native = window->windowHandle();
     if (!native)
         return;
-    if (!onWayland())
-        native->setFlags(flags);
     // Wayland compositors draw no border around a full-screen window, and
     // Qt's client, once told to go frameless, never asks the compositor for
-    // its border again: the native window keeps its flags.
+    // its border again. X11 window managers draw none either, and one told
+    // of another border frames the window anew (mutter), dropping the keys
+    // pressed meanwhile. There the native window keeps its flags.
+    if (!onWayland() && QGuiApplication::platformName() != u"xcb")
+        native->setFlags(flags);
 }
 
 bool programSizesWindow()

@@ -9,7 +9,9 @@ class QWidget;
 // Gives a window other flags (its border, caption and buttons) while it
 // stays shown. Qt would build the native window anew, unmapping and mapping
 // it: window managers then drop a full-screen request made on the way, and
-// on Wayland the new surface waits for the keyboard.
+// on Wayland the new surface waits for the keyboard. Under X11 and Wayland
+// only the widget takes them: the native window keeps its own, since the
+// window manager drops the border of a full-screen window itself.
 void changeWindowBorder(QWidget *window, Qt::WindowFlags flags);
 
 // Whether the program sizes its window itself as it enters and leaves full

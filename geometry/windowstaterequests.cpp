@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "windowstaterequests.h"
 
+#include "unmanagedwindowstate.h"
+
 #include <QEvent>
 #include <QWidget>
 #include <QWindow>
@@ -37,6 +39,8 @@ void WindowStateRequests::request(Qt::WindowStates states)
     m_requested = states;
     m_waiting.start();
     m_window->setWindowState(states);
+    if (QWindow *native = m_window->windowHandle())
+        recordStateWhereUnmanaged(native, states);
 }
 
 bool WindowStateRequests::eventFilter(QObject *watched, QEvent *event)

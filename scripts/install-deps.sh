@@ -12,6 +12,9 @@ build=(
     # Screen-reader support and its test reach into Qt's private API.
     qt6-base-private-dev
     libsndfile1-dev libsdl2-dev
+    # The window's state where no window manager answers, set on the X
+    # server itself.
+    libxcb1-dev
     # The CJK face, and fontTools to cut it down to the program's texts;
     # DejaVu, fontconfig's own face, which the tests' fresh set names.
     fonts-noto-cjk fonttools fonts-dejavu-core

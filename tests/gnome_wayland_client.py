@@ -103,6 +103,27 @@ class Keyboard:
             self.key(code, False)
 
 
+def overview_active():
+    return call("org.gnome.Shell", "/org/gnome/Shell", "org.freedesktop.DBus.Properties", "Get",
+                GLib.Variant("(ss)", ("org.gnome.Shell", "OverviewActive")), "(v)")[0]
+
+
+def leave_overview(keyboard):
+    """The shell opens its overview once it has started, which on a busy
+    machine can be seconds after the window came: an Escape before that
+    goes nowhere, and the overview then takes the keys meant for the
+    window. The first Escape goes in any case: the seat's keyboard comes
+    with the first key, which a window still binding it misses."""
+    keyboard.press(ESCAPE)
+    wait_until(overview_active, 5)
+    for _ in range(5):
+        if not overview_active():
+            break
+        keyboard.press(ESCAPE)
+        wait_until(lambda: not overview_active(), 2)
+    time.sleep(1)
+
+
 def window_size(title=MAIN_WINDOW):
     """The size without its shadow of the window whose title holds that
     text, the main window's unless told, or None."""
@@ -171,9 +192,7 @@ def main():
     size, scale, _ = monitor_pixels()
     expected = ExpectedNumbers(renderer, folder, logical_size(size, scale), scale)
     shell = GnomeShell()
-    # The shell starts in its overview.
-    shell.press(ESCAPE)
-    time.sleep(1)
+    leave_overview(shell)
     bordered = shell.window_size()
     # First, while the display area has the designed place that the
     # offscreen rendering gives it too: leaving full screen centres it on

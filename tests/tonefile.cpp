@@ -68,6 +68,12 @@ bool writeTone(const QString &path, int format, int sampleRate, int channels, do
     return sf_close(file) == 0 && written && output.flush();
 }
 
+QString writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() ? path : QString();
+}
+
 QString writeEditedCopy(const QString &source, const QString &path, const std::function<void(QByteArray &)> &edit)
 {
     QFile original(source);
@@ -75,6 +81,5 @@ QString writeEditedCopy(const QString &source, const QString &path, const std::f
         return {};
     QByteArray bytes = original.readAll();
     edit(bytes);
-    QFile copy(path);
-    return copy.open(QIODevice::WriteOnly) && copy.write(bytes) == bytes.size() ? path : QString();
+    return writeBytes(path, bytes);
 }

@@ -22,6 +22,10 @@ inline bool writeToneWav(const QString &path, double seconds, double frequency =
     return writeTone(path, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 8000, 1, seconds, 0.25, frequency);
 }
 
+// A file of exactly these bytes: its path, or empty when it could not be
+// written.
+QString writeBytes(const QString &path, const QByteArray &bytes);
+
 // A copy of a file with its bytes changed by the edit: the copy's path, or
 // empty when it could not be written.
 QString writeEditedCopy(const QString &source, const QString &path, const std::function<void(QByteArray &)> &edit);

@@ -26,7 +26,12 @@ wait_until() {
     done
     return 1
 }
-gone() { ! kill -0 "$1" 2>/dev/null; }
+# An ended process whose new parent never reaps it stays a zombie: gone too.
+gone() {
+    local state
+    state=$(ps -o stat= -p "$1") || return 0
+    [[ $state == Z* ]]
+}
 
 # The service, found where a desktop's bus looks for services; it writes its
 # process id and never answers.

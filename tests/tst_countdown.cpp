@@ -114,7 +114,7 @@ void TestCountdown::fullCountdownShowsEveryNumberAndFinishes()
         Countdown::tick(window, usual);
         QCOMPARE(window.large, QString::number(shown));
         QCOMPARE(window.shadow, window.large);
-        QCOMPARE(window.clock, clockText(shown, usual));
+        QCOMPARE(window.clock, QStringLiteral("0:00:%1").arg(shown, 2, 10, QLatin1Char('0')));
     }
     QVERIFY(!window.timerOn);
     QCOMPARE(window.count, -1);
@@ -377,7 +377,7 @@ void TestCountdown::firstCueOfStart()
     // What the first Tick then plays, before the end cue.
     Countdown::tick(window, usual);
     const QString played = window.played.isEmpty() ? QString() : window.played.first().section(u':', 1);
-    QCOMPARE(played == CueRule::endCue ? QString() : played, firstCue);
+    QCOMPARE(played == "3.wav" ? QString() : played, firstCue);
 }
 
 QTEST_GUILESS_MAIN(TestCountdown)

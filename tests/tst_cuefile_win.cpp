@@ -5,6 +5,7 @@
 #include "apperror.h"
 #include "cueplayer.h"
 #include "diskfile.h"
+#include "expectedmessages.h"
 #include "openmessage.h"
 #include "tonefile.h"
 
@@ -24,16 +25,6 @@ namespace {
 const char lockMode[] = "--lock";
 const char lookupMode[] = "--cue-lookup";
 const QString unicodeFolder = QStringLiteral("计时 器 cues");
-
-QString systemReason(const QString &path, DWORD code)
-{
-    return QStringLiteral("'%1': %2").arg(path, qt_error_string(int(code)).trimmed());
-}
-
-QString notRegular(const QString &path)
-{
-    return QStringLiteral("'%1' is not a regular file").arg(path);
-}
 
 // A named pipe's server that counts the clients that connect to it.
 class PipeServer

@@ -26,16 +26,6 @@
 
 namespace {
 
-// What libsndfile itself says when asked to open the path.
-QString libsndfileOpenError(const QString &path)
-{
-    SF_INFO info{};
-    SNDFILE *file = sf_open(QFile::encodeName(path).constData(), SFM_READ, &info);
-    const int code = sf_error(nullptr);
-    sf_close(file);
-    return QString::fromUtf8(sf_error_number(code));
-}
-
 // Gigabytes of samples in the RIFF and data sizes, a fraction of a second
 // in the file.
 void claimHugeData(QByteArray &wav)
@@ -199,8 +189,9 @@ void TestCuePlayer::endsSoundingCue()
 void TestCuePlayer::rejectsBadFile_data()
 {
     QTest::addColumn<QString>("path");
-    // Empty: the player's own text, which names the path.
-    QTest::addColumn<QString>("reason");
+    // libsndfile's reason where it reads the file and refuses it, the
+    // player's own for the rest; %1 stands for the path.
+    QTest::addColumn<QString>("expected");
 
     const QString goodCue = m_dir.filePath("good.wav");
     QVERIFY(writeToneWav(goodCue, 0.1));
@@ -210,69 +201,62 @@ void TestCuePlayer::rejectsBadFile_data()
         QVERIFY(good.open(QIODevice::ReadOnly));
         header = good.read(20);
     }
-    const auto writeFile = [this](const QString &name, const QByteArray &contents) {
-        QFile file(m_dir.filePath(name));
-        return file.open(QIODevice::WriteOnly) && file.write(contents) == contents.size() ? file.fileName()
-                                                                                         : QString();
+    const auto writeFile = [this](const char *name, const QByteArray &contents) {
+        return writeBytes(m_dir.filePath(name), contents);
+    };
+    const auto withHeader = [&goodCue, this](const char *name, const std::function<void(QByteArray &)> &edit) {
+        return writeEditedCopy(goodCue, m_dir.filePath(name), edit);
     };
     const QString folder = m_dir.filePath("folder.wav");
     QVERIFY(QDir().mkdir(folder));
     // What only one system has, with its own texts, is in tst_cueplayer_unix
     // and tst_cuefile_win.
-    const QString empty = writeFile("empty.wav", {});
-    const QString truncated = writeFile("truncated.wav", header);
-    const QString corrupt = writeFile("corrupt.wav", header.left(12) + QByteArray(200, '\xff'));
-    const QString text = writeFile("text.wav", "Not a sound at all.\n");
-    const QString noChannels = writeEditedCopy(goodCue, m_dir.filePath("no-channels.wav"),
-                                               [](QByteArray &wav) { setChannels(wav, 0); });
-    const QString tooManyChannels = writeEditedCopy(goodCue, m_dir.filePath("65535-channels.wav"),
-                                                    [](QByteArray &wav) { setChannels(wav, 65535); });
-    const QString noRate = writeEditedCopy(goodCue, m_dir.filePath("no-rate.wav"),
-                                           [](QByteArray &wav) { setSampleRate(wav, 0); });
-    QTest::newRow("empty") << empty << libsndfileOpenError(empty);
-    QTest::newRow("truncated header") << truncated << libsndfileOpenError(truncated);
-    QTest::newRow("corrupt header") << corrupt << libsndfileOpenError(corrupt);
-    QTest::newRow("text named .wav") << text << libsndfileOpenError(text);
-    QTest::newRow("header claims no channels") << noChannels << libsndfileOpenError(noChannels);
-    QTest::newRow("header claims 65535 channels") << tooManyChannels << libsndfileOpenError(tooManyChannels);
-    QTest::newRow("header claims a rate of 0 Hz") << noRate << libsndfileOpenError(noRate);
-    QTest::newRow("folder") << folder << QString();
+    QTest::newRow("empty") << writeFile("empty.wav", {}) << "'%1': Format not recognised.";
+    QTest::newRow("truncated header") << writeFile("truncated.wav", header)
+                                      << "'%1': Error in WAV/W64/RF64 file. Malformed 'fmt ' chunk.";
+    QTest::newRow("corrupt header") << writeFile("corrupt.wav", header.left(12) + QByteArray(200, '\xff'))
+                                    << "'%1': Error in WAV file. No 'data' chunk marker.";
+    QTest::newRow("text named .wav") << writeFile("text.wav", "Not a sound at all.\n")
+                                     << "'%1': Format not recognised.";
+    QTest::newRow("header claims no channels")
+            << withHeader("no-channels.wav", [](QByteArray &wav) { setChannels(wav, 0); })
+            << "'%1': Channel count is zero.";
+    QTest::newRow("header claims 65535 channels")
+            << withHeader("65535-channels.wav", [](QByteArray &wav) { setChannels(wav, 65535); })
+            << "'%1': Too many channels specified.";
+    QTest::newRow("header claims a rate of 0 Hz")
+            << withHeader("no-rate.wav", [](QByteArray &wav) { setSampleRate(wav, 0); })
+            << "'%1': Internal error : SF_INFO struct incomplete.";
+    QTest::newRow("folder") << folder << "'%1' is not a regular file";
 
     // What libsndfile opens but the sound device cannot be given.
-    const auto withHeader = [&goodCue, this](const char *name, const std::function<void(QByteArray &)> &edit) {
-        return writeEditedCopy(goodCue, m_dir.filePath(name), edit);
-    };
     const QString millionsOfHertz = m_dir.filePath("5-MHz.wav");
     QVERIFY(writeTone(millionsOfHertz, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 5'000'000, 1, 0.001));
     QTest::newRow("header claims 9 channels")
             << withHeader("9-channels.wav", [](QByteArray &wav) { setChannels(wav, 9); })
-            << "Cannot play 9 channels, only 1 to 8";
+            << "'%1': Cannot play 9 channels, only 1 to 8";
     QTest::newRow("header claims 1000 channels")
             << withHeader("1000-channels.wav", [](QByteArray &wav) { setChannels(wav, 1000); })
-            << "Cannot play 1000 channels, only 1 to 8";
+            << "'%1': Cannot play 1000 channels, only 1 to 8";
     QTest::newRow("header claims 999 Hz")
             << withHeader("999-Hz.wav", [](QByteArray &wav) { setSampleRate(wav, 999); })
-            << "Cannot play a sample rate of 999 Hz, only 1000 to 768000 Hz";
+            << "'%1': Cannot play a sample rate of 999 Hz, only 1000 to 768000 Hz";
     QTest::newRow("header claims 768001 Hz")
             << withHeader("768001-Hz.wav", [](QByteArray &wav) { setSampleRate(wav, 768'001); })
-            << "Cannot play a sample rate of 768001 Hz, only 1000 to 768000 Hz";
+            << "'%1': Cannot play a sample rate of 768001 Hz, only 1000 to 768000 Hz";
     QTest::newRow("header claims the largest rate")
             << withHeader("largest-rate.wav", [](QByteArray &wav) { setSampleRate(wav, 0x7fff'ffff); })
-            << "Cannot play a sample rate of 2147483647 Hz, only 1000 to 768000 Hz";
+            << "'%1': Cannot play a sample rate of 2147483647 Hz, only 1000 to 768000 Hz";
     QTest::newRow("rate in the millions")
-            << millionsOfHertz << "Cannot play a sample rate of 5000000 Hz, only 1000 to 768000 Hz";
+            << millionsOfHertz << "'%1': Cannot play a sample rate of 5000000 Hz, only 1000 to 768000 Hz";
 }
 
-// Every text names the path; the reason is the system's or libsndfile's
-// where they can tell, the player's own for what it must not open at all.
+// Every text names the path first, so that the box says which cue failed.
 void TestCuePlayer::rejectsBadFile()
 {
     QFETCH(QString, path);
-    QFETCH(QString, reason);
-    const QString message = openMessage(path);
-    QVERIFY2(message.startsWith(u'\'' + path + u'\''), qPrintable(message));
-    if (!reason.isEmpty())
-        QCOMPARE(message, QStringLiteral("'%1': %2").arg(path, reason));
+    QFETCH(QString, expected);
+    QCOMPARE(openMessage(path), expected.arg(path));
 }
 
 void TestCuePlayer::opensMisleadingFile_data()
@@ -351,10 +335,9 @@ void TestCuePlayer::retriesFileOnceChanged()
     }
     CuePlayer player;
     player.setFileName(cue);
-    const QString first = openFailure(player);
-    const QString again = openFailure(player);
-    QVERIFY(!first.isEmpty());
-    QCOMPARE(again, first);
+    const QString refused = QStringLiteral("'%1': Format not recognised.").arg(cue);
+    QCOMPARE(openFailure(player), refused);
+    QCOMPARE(openFailure(player), refused);
 
     QVERIFY(QFile::remove(cue));
     QVERIFY(QFile::copy(m_shortCue, cue));

@@ -5,6 +5,7 @@
 #include "blockingsource.h"
 #include "cueplayer.h"
 #include "cueplayerfixture.h"
+#include "expectedmessages.h"
 #include "hangguard.h"
 #include "openmessage.h"
 #include "tonefile.h"
@@ -15,7 +16,6 @@
 #include <QTest>
 
 #include <cerrno>
-#include <cstring>
 #include <optional>
 
 #include <signal.h>
@@ -25,16 +25,6 @@
 #include <unistd.h>
 
 namespace {
-
-QString systemReason(const QString &path, int code)
-{
-    return QStringLiteral("'%1': %2").arg(path, QString::fromLocal8Bit(std::strerror(code)));
-}
-
-QString notRegular(const QString &path)
-{
-    return QStringLiteral("'%1' is not a regular file").arg(path);
-}
 
 // Meets file permissions as an ordinary user does: root reads any file
 // whatever its mode, so for the while this thread checks them as nobody.

@@ -83,32 +83,24 @@ check_maximise() {
 }
 
 # As a drag on the border would: the window takes the new size, then goes
-# back to its own. The window's configure events are watched, since the
-# new size lasts only a moment.
+# back to its own. xdotool watches for the new size, which lasts only a
+# moment; a spy of the window's events (xev) missed events on a busy
+# machine.
 check_resize_from_outside() {
-    local window=$1 events=$work/events spy
-    xev -id "$window" -event structure -event property >"$events" 2>&1 &
-    spy=$!
-    # The spy listens once it sees a property change.
-    local probe=0
-    until grep -q _TAMBRISK_PROBE "$events" || ((++probe > 50)); do
-        xprop -id "$window" -f _TAMBRISK_PROBE 8s -set _TAMBRISK_PROBE "$probe"
-        sleep 0.1
-    done
-    xdotool windowsize "$window" 1100 800
-    if ! wait_until 5 grep -q 'width 1100, height 800' "$events"; then
+    local window=$1
+    if ! timeout 10 xdotool windowsize --sync "$window" 1100 800; then
         fail "a resize from outside never reached the window"
     elif settles 5 has_size "$window" "984 690"; then
         echo "  a resize from outside to 1100 x 800 is undone"
     else
         fail "a resize from outside kept $(client_geometry "$window")"
     fi
-    stop_process "$spy"
 }
 
 # Presses: one held F4, whose repeats the X server sends, and three F4
-# 1 ms apart, each ending in full screen; then one F4 still reaches the
-# window and brings it back bordered.
+# 10 ms apart, each ending in full screen; then one F4 still reaches the
+# window and brings it back bordered. A release and the next press in the
+# same millisecond would be a repeat to any X client.
 check_key_bursts() {
     local window=$1 bordered
     bordered=$(client_geometry "$window")
@@ -118,8 +110,8 @@ check_key_bursts() {
     expect_full_screen "$window" "a held F4"
     xdotool key F4
     expect_bordered "$window" "$bordered" "F4 after a held F4"
-    xdotool key --delay 1 F4 F4 F4
-    expect_full_screen "$window" "three F4 1 ms apart"
+    xdotool key --delay 10 F4 F4 F4
+    expect_full_screen "$window" "three F4 10 ms apart"
     xdotool key F4
     expect_bordered "$window" "$bordered" "F4 after three quick presses"
 }
@@ -167,6 +159,50 @@ expect_bordered() {
     fi
 }
 
+# F4, the window manager ends, F4, and it starts again: the window is
+# bordered as the new one frames it, with nothing of the full screen left
+# on the screen, and F4 goes in and out from there.
+check_window_manager_replaced() {
+    local window=$1 design_top=$2 bordered
+    xdotool key F4
+    expect_full_screen "$window" "F4 before the window manager ends"
+    without_window_manager press_f4_unmanaged "$window"
+    if ! settles 10 is_bordered_with_size "$window"; then
+        fail "the window manager started again gave $(net_state "$window") at $(client_geometry "$window")"
+        return
+    fi
+    bordered=$(client_geometry "$window")
+    expect_only_live_ink "$window" "the window manager started again"
+    check_display_top "$window" "$design_top" "the window manager started again"
+    timeout 5 xdotool windowactivate --sync "$window"
+    xdotool key F4
+    expect_full_screen "$window" "F4 under the new window manager"
+    expect_only_live_ink "$window" "F4 under the new window manager"
+    xdotool key F4
+    expect_bordered "$window" "$bordered" "F4 again under the new window manager"
+}
+
+# With no window manager nobody hands the keyboard over.
+press_f4_unmanaged() {
+    xdotool windowfocus --sync "$1"
+    xdotool key F4
+    wait_until 5 has_size "$1" "984 690" || fail "F4 with no window manager gave $(client_geometry "$1")"
+}
+
+is_bordered_with_size() {
+    [[ $(net_state "$1") != *_NET_WM_STATE_FULLSCREEN* && $(frame_top "$1") -gt 0 ]] && has_size "$1" "984 690"
+}
+
+expect_only_live_ink() {
+    local window=$1 what=$2 ink
+    if wait_until 3 test "$(timer_ink "$window")" = "0 2"; then
+        echo "  $what: nothing left over on the screen"
+    else
+        ink=$(timer_ink "$window")
+        fail "$what: ${ink% *} pixels of the timer's colours outside the window at $(outer_geometry "$window"), ${ink#* } bands of yellow in it"
+    fi
+}
+
 # The about box; the input box from the options, and the error box for
 # its text that is no number.
 check_boxes() {
@@ -201,6 +237,7 @@ check_window() {
     check_key_bursts "$1"
     check_window_manager_full_screen "$1" "$2"
     check_maximise "$1"
+    check_window_manager_replaced "$1" "$2"
     check_boxes "$1"
 }
 

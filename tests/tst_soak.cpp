@@ -4,9 +4,7 @@
 // sounds its cue, the countdown ends cleanly, and memory stays flat.
 #include "Unit1.h"
 #include "appsetup.h"
-#include "clocktext.h"
 #include "cueplayer.h"
-#include "cuerule.h"
 #include "displaylabel.h"
 #include "formfixture.h"
 #include "memoryinuse.h"
@@ -47,10 +45,20 @@ int soakSeconds()
 // The cues of a Tick in mode always: its own, and at zero the end cue after it.
 QStringList cuesOfTick(int count)
 {
-    QStringList cues{CueRule::cueForTick(count, SoundMode::Always)};
-    if (count == 0)
-        cues << CueRule::endCue;
-    return cues;
+    if (count > 10)
+        return {QStringLiteral("1.wav")};
+    if (count > 0)
+        return {QStringLiteral("2.wav")};
+    return {QStringLiteral("2.wav"), QStringLiteral("3.wav")};
+}
+
+// The clock line in the 24-hour form without a leading zero, a whole day
+// showing as 0:00:00.
+QString clockLine(int count)
+{
+    const int second = count % secondsPerDay;
+    const auto twoDigits = [](int value) { return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0')); };
+    return QStringLiteral("%1:%2:%3").arg(second / 3600).arg(twoDigits(second / 60 % 60), twoDigits(second % 60));
 }
 
 enum class Cues { Present, Missing, BrokenOgg };
@@ -129,7 +137,7 @@ void TestSoak::wholeDay()
         const QString number = QString::number(count);
         QCOMPARE(form->lbl1->text(), number);
         QCOMPARE(form->lbl5->text(), number);
-        QCOMPARE(form->lbl2->text(), clockText(count, TimeFormat{}));
+        QCOMPARE(form->lbl2->text(), clockLine(count));
         const QStringList cuesPlayed = cuesOfTick(count);
         QCOMPARE(form->mp1->fileName(), cues->filePath(cuesPlayed.last()));
         if (!cuesPresent)

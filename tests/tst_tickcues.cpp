@@ -7,12 +7,10 @@
 #include "apperror.h"
 #include "appsetup.h"
 #include "blockingsource.h"
-#include "cueplayer.h"
 #include "cuerule.h"
+#include "expectedmessages.h"
 #include "formfixture.h"
 #include "hangguard.h"
-#include "messagewithperiod.h"
-#include "openmessage.h"
 #include "tonefile.h"
 
 #include <QDir>
@@ -26,6 +24,9 @@
 #endif
 
 Q_DECLARE_METATYPE(Stall)
+
+using MakeCueFile = bool (*)(const QString &path);
+Q_DECLARE_METATYPE(MakeCueFile)
 
 class TestTickCues : public QObject, private FormFixture
 {
@@ -97,48 +98,45 @@ void TestTickCues::cuesFollowCountAndMode()
 
 void TestTickCues::badCueIsReportedAndTickCompletes_data()
 {
-    QTest::addColumn<QString>("kind");
-    QTest::newRow("missing") << "missing";
-    QTest::newRow("empty") << "empty";
-    QTest::newRow("corrupt") << "corrupt";
-    QTest::newRow("directory") << "directory";
+    // Makes the bad tick cue at the path, where no file is left.
+    QTest::addColumn<MakeCueFile>("make");
+    // The box's text, %1 standing for the cue's path.
+    QTest::addColumn<QString>("shown");
+
+#ifdef Q_OS_WIN
+    // Windows' texts end in a period of their own.
+    const QString missing = QStringLiteral("'%1': ") + systemText(ERROR_FILE_NOT_FOUND);
+#else
+    const QString missing = QStringLiteral("'%1': ") + systemText(ENOENT) + u'.';
+#endif
+    QTest::newRow("missing") << MakeCueFile([](const QString &) { return true; }) << missing;
+    QTest::newRow("empty") << MakeCueFile([](const QString &path) { return !writeBytes(path, {}).isEmpty(); })
+                           << "'%1': Format not recognised.";
+    QTest::newRow("corrupt") << MakeCueFile([](const QString &path) {
+        return !writeBytes(path, QByteArray("RIFF\x10\0\0\0WAVEjunkjunkjunk", 24)).isEmpty();
+    }) << "'%1': Error in WAV file. No 'data' chunk marker.";
+    QTest::newRow("directory") << MakeCueFile([](const QString &path) { return QDir().mkdir(path); })
+                               << "'%1' is not a regular file.";
 #ifndef Q_OS_WIN
-    QTest::newRow("fifo") << "fifo";
+    QTest::newRow("fifo") << MakeCueFile([](const QString &path) {
+        return mkfifo(QFile::encodeName(path).constData(), 0600) == 0;
+    }) << "'%1' is not a regular file.";
 #endif
 }
 
 void TestTickCues::badCueIsReportedAndTickCompletes()
 {
-    QFETCH(QString, kind);
+    QFETCH(MakeCueFile, make);
+    QFETCH(QString, shown);
     const QString path = cuePath("1.wav");
-    QFile::remove(path);
-    if (kind == "empty") {
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-    } else if (kind == "corrupt") {
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("RIFF\x10\0\0\0WAVEjunkjunkjunk", 24);
-    } else if (kind == "directory") {
-        QVERIFY(QDir().mkdir(path));
-    }
-#ifndef Q_OS_WIN
-    else if (kind == "fifo") {
-        QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
-    }
-#endif
-
-    CuePlayer probe;
-    probe.setFileName(path);
-    const QString failure = openFailure(probe);
-    QVERIFY(!failure.isEmpty());
-    const QString expected = messageWithPeriod(failure);
+    QVERIFY(QFile::remove(path));
+    QVERIFY(make(path));
 
     startCountdown(1);
     form->tmr1Timer();
     // Reported, and the rest of the Tick still ran.
     QTRY_COMPARE(visibleMessageBoxes().size(), 1);
-    QCOMPARE(visibleMessageBoxes().first()->text(), expected);
+    QCOMPARE(visibleMessageBoxes().first()->text(), shown.arg(path));
     QCOMPARE(form->lbl1->text(), "1");
     QCOMPARE(form->remainingCount(), 0);
 
@@ -302,12 +300,14 @@ void TestTickCues::blockedReadHoldsUpNothing()
 void TestTickCues::slowCueFileHoldsUpNothing_data()
 {
     QTest::addColumn<Stall>("stall");
-    // Empty when the file opens in the end.
+    // Both empty when the file opens in the end.
     QTest::addColumn<QString>("failure");
+    QTest::addColumn<QString>("shown");
 
-    QTest::newRow("at the open, then opens") << Stall::AtOpen << QString();
-    QTest::newRow("at the open, then fails") << Stall::AtOpen << QStringLiteral("'1.wav': Input/output error");
-    QTest::newRow("at the first read") << Stall::AtFirstRead << QString();
+    QTest::newRow("at the open, then opens") << Stall::AtOpen << QString() << QString();
+    QTest::newRow("at the open, then fails")
+            << Stall::AtOpen << "'1.wav': Input/output error" << "'1.wav': Input/output error.";
+    QTest::newRow("at the first read") << Stall::AtFirstRead << QString() << QString();
 }
 
 // The tick cue's file answers only after the next Tick, as a stalled
@@ -319,6 +319,7 @@ void TestTickCues::slowCueFileHoldsUpNothing()
 {
     QFETCH(Stall, stall);
     QFETCH(QString, failure);
+    QFETCH(QString, shown);
     const auto gate = stallFirstCue(*form->mp1, stall, failure);
     form->rb1->setChecked(true);
     startCountdown(30);
@@ -342,7 +343,7 @@ void TestTickCues::slowCueFileHoldsUpNothing()
         QTRY_VERIFY(gate->sourceGone());
     } else {
         QTRY_COMPARE(visibleMessageBoxes().size(), 1);
-        QCOMPARE(visibleMessageBoxes().first()->text(), messageWithPeriod(failure));
+        QCOMPARE(visibleMessageBoxes().first()->text(), shown);
     }
     QCOMPARE(form->mp1->soundStartedAt(), endCue);
     QCOMPARE(visibleMessageBoxes().size(), failure.isEmpty() ? 0 : 1);

@@ -102,6 +102,41 @@ for y in range(min(height, 600)):
 print(-1)'
 }
 
+# "OUTSIDE BANDS" of the screen as captured, for the window WINDOW: OUTSIDE
+# is the number of pixels of the timer's yellow and green beyond the
+# window and its border, BANDS the number of separate runs of rows with
+# yellow in its client area (the large number and the key help: two where
+# nothing is left over).
+timer_ink() {
+    xwd -silent -root 2>/dev/null | /usr/bin/python3 -c '
+import struct, sys
+x0, y0, w, h, cx, cy, cw, ch = map(int, sys.argv[1:9])
+data = sys.stdin.buffer.read()
+fields = struct.unpack(">25I", data[:100])
+header, width, height = fields[0], fields[4], fields[5]
+bits, stride, colours = fields[11], fields[12], fields[19]
+if bits not in (24, 32):
+    sys.exit("unexpected pixel size %d" % bits)
+step = bits // 8
+pixels = data[header + 12 * colours:]
+outside, bands, in_band = 0, 0, False
+for y in range(height):
+    row = pixels[y * stride:y * stride + step * width]
+    yellow_inside = False
+    for x in range(width):
+        blue, green, red = row[step * x], row[step * x + 1], row[step * x + 2]
+        yellow = red > 200 and green > 200 and blue < 80
+        if not (yellow or (red < 80 and green > 200 and blue < 80)):
+            continue
+        if not (x0 <= x < x0 + w and y0 <= y < y0 + h):
+            outside += 1
+        elif cx <= x < cx + cw and cy <= y < cy + ch:
+            yellow_inside = yellow_inside or yellow
+    bands += yellow_inside and not in_band
+    in_band = yellow_inside
+print(outside, bands)' $(outer_geometry "$1") $(client_geometry "$1")
+}
+
 # A shown box whose title matches, waiting for it a few seconds.
 box_named() { timeout 5 xdotool search --sync --onlyvisible --name "$1" 2>/dev/null | head -n 1; }
 
@@ -139,6 +174,15 @@ check_display_top() {
     fi
 }
 
+# Ends the window manager that run_timer_under started, runs the command
+# given while none runs, and starts that window manager again.
+without_window_manager() {
+    stop_process "$wm_pid"
+    wait_until 10 eval '! window_manager_runs'
+    "$@"
+    start_window_manager "$wm_name" "${wm_command[@]}"
+}
+
 # The timer under the window manager NAME, which the command after it
 # starts, on a session bus of its own; once its window is active, CHECKS
 # is called with the window and the digits' top at the display area's
@@ -146,6 +190,7 @@ check_display_top() {
 run_timer_under() {
     local checks=$1 name=$2 wm_pid app_pid window
     shift 2
+    local wm_name=$name wm_command=("$@")
     eval "$(dbus-launch --sh-syntax)"
     # On a busy machine a window manager now and then fails to reach the
     # screen: it gets a second go.

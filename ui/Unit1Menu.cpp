@@ -4,6 +4,7 @@
 #include "Unit1.h"
 
 #include "guarded.h"
+#include "latekeyrepeats.h"
 
 #include <QAction>
 #include <QContextMenuEvent>
@@ -44,6 +45,7 @@ void TForm1::createActions()
     // A held F4 toggles once: each repeat would ask the window manager
     // again before it has answered.
     N1->setAutoRepeat(false);
+    new LateKeyRepeats(N1);
     N6 = makeAction(this, QStringLiteral("N6"), QStringLiteral("关于本程序"), &TForm1::N6Click, Qt::Key_F5);
     N7 = makeSeparator(this, QStringLiteral("N7"));
     N8 = makeAction(this, QStringLiteral("N8"), QStringLiteral("退出程序"), &TForm1::N8Click);

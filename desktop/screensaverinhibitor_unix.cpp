@@ -10,6 +10,8 @@
 #include <QPointer>
 #include <QVariantMap>
 
+#include <optional>
+
 namespace {
 
 const QString screenSaverService = QStringLiteral("org.freedesktop.ScreenSaver");
@@ -29,14 +31,40 @@ constexpr int replyTimeoutMs = 2000;
 
 } // namespace
 
+struct ScreenSaverInhibitor::Private
+{
+    enum class Service { ScreenSaver, Portal };
+    // What the desktop gave for an inhibition: a screen saver cookie or a
+    // portal request to close.
+    struct Hold
+    {
+        Service service;
+        uint cookie = 0;
+        QString portalRequest;
+    };
+
+    void ask(Service service);
+    void answered(Service service, const std::optional<Hold> &granted);
+    static std::optional<Hold> holdFrom(Service service, const QDBusPendingCall &reply);
+    static void end(const QDBusConnection &bus, const Hold &hold);
+
+    ScreenSaverInhibitor *const q;
+    QString busName; // empty for the session bus until first asked
+    QString reason;
+    bool wanted = false;
+    bool awaitingReply = false;
+    std::optional<Hold> hold;
+};
+
 ScreenSaverInhibitor::ScreenSaverInhibitor(QObject *parent)
     : QObject(parent)
+    , d(std::make_unique<Private>(this))
 {
 }
 
 ScreenSaverInhibitor::ScreenSaverInhibitor(const QDBusConnection &bus, QObject *parent)
     : QObject(parent)
-    , m_busName(bus.name())
+    , d(std::make_unique<Private>(this, bus.name()))
 {
 }
 
@@ -47,32 +75,32 @@ ScreenSaverInhibitor::~ScreenSaverInhibitor()
 
 void ScreenSaverInhibitor::inhibit(const QString &reason)
 {
-    if (m_wanted)
+    if (d->wanted)
         return;
-    m_wanted = true;
-    m_reason = reason;
+    d->wanted = true;
+    d->reason = reason;
     // A reply still to come is kept now that the inhibition is wanted again.
-    if (!m_awaitingReply)
-        ask(Service::ScreenSaver);
+    if (!d->awaitingReply)
+        d->ask(Private::Service::ScreenSaver);
 }
 
 void ScreenSaverInhibitor::release()
 {
-    if (!m_wanted)
+    if (!d->wanted)
         return;
-    m_wanted = false;
-    if (m_hold) {
-        end(QDBusConnection(m_busName), *m_hold);
-        m_hold.reset();
+    d->wanted = false;
+    if (d->hold) {
+        Private::end(QDBusConnection(d->busName), *d->hold);
+        d->hold.reset();
     }
 }
 
-void ScreenSaverInhibitor::ask(Service service)
+void ScreenSaverInhibitor::Private::ask(Service service)
 {
     // Connecting starts Qt's D-Bus thread, which start-up can do without.
-    if (m_busName.isEmpty())
-        m_busName = QDBusConnection::sessionBus().name();
-    const QDBusConnection bus(m_busName);
+    if (busName.isEmpty())
+        busName = QDBusConnection::sessionBus().name();
+    const QDBusConnection bus(busName);
     if (!bus.isConnected())
         return;
 
@@ -80,45 +108,45 @@ void ScreenSaverInhibitor::ask(Service service)
     if (service == Service::ScreenSaver) {
         message = QDBusMessage::createMethodCall(screenSaverService, screenSaverPath, screenSaverService,
                                                  QStringLiteral("Inhibit"));
-        message << QCoreApplication::applicationName() << m_reason;
+        message << QCoreApplication::applicationName() << reason;
     } else {
         message = QDBusMessage::createMethodCall(portalService, portalPath, portalInhibitInterface,
                                                  QStringLiteral("Inhibit"));
         message << QString() << (portalInhibitIdle | portalInhibitSuspend)
-                << QVariantMap{{QStringLiteral("reason"), m_reason}};
+                << QVariantMap{{QStringLiteral("reason"), reason}};
     }
-    m_awaitingReply = true;
+    awaitingReply = true;
 
-    // The watcher outlives this object, so that a hold granted after it is
+    // The watcher outlives the inhibitor, so that a hold granted after it is
     // gone is still ended.
     auto *watcher = new QDBusPendingCallWatcher(bus.asyncCall(message, replyTimeoutMs));
-    connect(watcher, &QDBusPendingCallWatcher::finished, watcher,
-            [self = QPointer(this), busName = m_busName, service](QDBusPendingCallWatcher *reply) {
-                reply->deleteLater();
-                const std::optional<Hold> hold = holdFrom(service, *reply);
-                if (self)
-                    self->answered(service, hold);
-                else if (hold)
-                    end(QDBusConnection(busName), *hold);
-            });
+    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, watcher,
+                     [owner = QPointer(q), busName = busName, service](QDBusPendingCallWatcher *reply) {
+                         reply->deleteLater();
+                         const std::optional<Hold> granted = holdFrom(service, *reply);
+                         if (owner)
+                             owner->d->answered(service, granted);
+                         else if (granted)
+                             end(QDBusConnection(busName), *granted);
+                     });
 }
 
-void ScreenSaverInhibitor::answered(Service service, const std::optional<Hold> &hold)
+void ScreenSaverInhibitor::Private::answered(Service service, const std::optional<Hold> &granted)
 {
-    m_awaitingReply = false;
-    if (!hold) {
-        if (m_wanted && service == Service::ScreenSaver)
+    awaitingReply = false;
+    if (!granted) {
+        if (wanted && service == Service::ScreenSaver)
             ask(Service::Portal);
         return;
     }
-    if (m_wanted)
-        m_hold = hold;
+    if (wanted)
+        hold = granted;
     else
-        end(QDBusConnection(m_busName), *hold);
+        end(QDBusConnection(busName), *granted);
 }
 
-std::optional<ScreenSaverInhibitor::Hold> ScreenSaverInhibitor::holdFrom(Service service,
-                                                                         const QDBusPendingCall &reply)
+std::optional<ScreenSaverInhibitor::Private::Hold>
+ScreenSaverInhibitor::Private::holdFrom(Service service, const QDBusPendingCall &reply)
 {
     if (service == Service::ScreenSaver) {
         const QDBusPendingReply<uint> cookie = reply;
@@ -132,7 +160,7 @@ std::optional<ScreenSaverInhibitor::Hold> ScreenSaverInhibitor::holdFrom(Service
     return Hold{service, 0, request.value().path()};
 }
 
-void ScreenSaverInhibitor::end(const QDBusConnection &bus, const Hold &hold)
+void ScreenSaverInhibitor::Private::end(const QDBusConnection &bus, const Hold &hold)
 {
     QDBusMessage message;
     if (hold.service == Service::ScreenSaver) {

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
-// The window keeps the screen awake exactly while its countdown runs.
+// The window keeps the screen awake exactly while its countdown runs,
+// through the desktop's D-Bus services.
 #include "Unit1.h"
 #include "appsetup.h"
 #include "displaylabel.h"
@@ -16,12 +17,12 @@ const QStringList heldAndReleased{QStringLiteral("screensaver inhibit 1"), QStri
 
 } // namespace
 
-class TestKeepAwake : public QObject, private FormFixture
+class TestKeepAwakeUnix : public QObject, private FormFixture
 {
     Q_OBJECT
 
 public:
-    explicit TestKeepAwake(const QByteArray &busAddress)
+    explicit TestKeepAwakeUnix(const QByteArray &busAddress)
         : m_busAddress(QString::fromUtf8(busAddress))
     {
     }
@@ -42,7 +43,7 @@ private:
     std::unique_ptr<FakeScreenSaver> m_screenSaver;
 };
 
-void TestKeepAwake::initTestCase()
+void TestKeepAwakeUnix::initTestCase()
 {
     // The desktop answers on a connection of its own, as from another process.
     m_desktopBus = std::make_unique<QDBusConnection>(QDBusConnection::connectToBus(m_busAddress, "desktop"));
@@ -52,12 +53,12 @@ void TestKeepAwake::initTestCase()
     QVERIFY(m_desktopBus->registerService(screenSaverService));
 }
 
-void TestKeepAwake::init()
+void TestKeepAwakeUnix::init()
 {
     QVERIFY(setUpForm());
 }
 
-void TestKeepAwake::cleanup()
+void TestKeepAwakeUnix::cleanup()
 {
     tearDownForm();
     QTRY_VERIFY(m_log.calls.size() % 2 == 0);
@@ -67,19 +68,19 @@ void TestKeepAwake::cleanup()
     QVERIFY(m_desktopBus->registerObject(screenSaverPath, m_screenSaver.get(), QDBusConnection::ExportAllSlots));
 }
 
-void TestKeepAwake::start(int seconds)
+void TestKeepAwakeUnix::start(int seconds)
 {
     startCountdown(seconds);
     QTRY_COMPARE(m_log.calls, held);
     QCOMPARE(m_log.lastArguments, "tambrisk|倒计时进行中");
 }
 
-void TestKeepAwake::heldWhileCountdownRuns_data()
+void TestKeepAwakeUnix::heldWhileCountdownRuns_data()
 {
     addEndingRows();
 }
 
-void TestKeepAwake::heldWhileCountdownRuns()
+void TestKeepAwakeUnix::heldWhileCountdownRuns()
 {
     QFETCH(QString, ending);
     start(1);
@@ -97,6 +98,6 @@ int main(int argc, char **argv)
 {
     Application app(argc, argv);
     setUpApplication();
-    return runOnPrivateBus<TestKeepAwake>(argc, argv);
+    return runOnPrivateBus<TestKeepAwakeUnix>(argc, argv);
 }
-#include "tst_keepawake.moc"
+#include "tst_keepawake_unix.moc"
