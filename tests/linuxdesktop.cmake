@@ -41,7 +41,7 @@ endif()
 # What only an X server shows: a held key's late repeats, and the window's
 # state with no window manager to answer (the virtual screen runs none).
 foreach(name latekeyrepeats unmanagedwindowstate)
-    tambrisk_add_test(tst_${name} BUILD_ONLY SOURCES tst_${name}.cpp LIBRARIES tambrisk_desktop)
+    tambrisk_add_test(tst_${name} BUILD_ONLY SOURCES tst_${name}.cpp LIBRARIES tambrisk_geometry tambrisk_desktop)
     add_test(NAME tst_${name} COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/on_virtual_screen.sh $<TARGET_FILE:tst_${name}>)
     set_tests_properties(tst_${name} PROPERTIES TIMEOUT 60)
 endforeach()

@@ -7,6 +7,7 @@
 #include "formfixture.h"
 #include "displaylabel.h"
 #include "hatchshape.h"
+#include "offscreenscreens.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -93,10 +94,9 @@ void TestForm1::windowDesign()
     QCOMPARE(form->font().family(), "宋体");
     QCOMPARE(form->font().pixelSize(), 12);
 
-    const QRect screen = QGuiApplication::primaryScreen()->geometry();
-    const QRect outer = form->frameGeometry();
-    QCOMPARE(outer.left(), qMax(0, (screen.width() - outer.width()) / 2));
-    QCOMPARE(outer.top(), qMax(0, (screen.height() - outer.height()) / 2));
+    // Centred on the 1280 x 1024 screen, with the offscreen platform's frame
+    // of 2 pixels a side: 988 x 694.
+    QCOMPARE(form->frameGeometry(), QRect(146, 165, 988, 694));
 
     const auto iconSizes = [this] {
         QList<QSize> sizes = form->windowIcon().availableSizes();
@@ -443,5 +443,14 @@ void TestForm1::exitEndsProgram()
     QVERIFY(!form->isVisible());
 }
 
-TAMBRISK_TEST_MAIN(TestForm1, setUpApplication)
+namespace {
+
+QList<OffscreenScreen> testScreens()
+{
+    return {{QStringLiteral("test"), QRect(0, 0, 1280, 1024)}};
+}
+
+} // namespace
+
+TAMBRISK_TEST_MAIN_ON_SCREENS(TestForm1, setUpApplication, testScreens)
 #include "tst_form1.moc"

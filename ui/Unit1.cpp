@@ -8,6 +8,7 @@
 #include "application.h"
 #include "boxplacement.h"
 #include "controlstate.h"
+#include "normalplacekeeper.h"
 #include "cueplayer.h"
 #include "displaylabel.h"
 #include "regionalsettings.h"
@@ -58,7 +59,7 @@ QSize TForm1::outerSize() const
     // The window knows its current frame; the widget's cache may still hold
     // the one from before the border changed.
     if (windowHandle())
-        return size().grownBy(currentFrame());
+        return size().grownBy(placeKeeper->currentFrame());
     return frameGeometry().size();
 }
 
@@ -195,10 +196,6 @@ void TForm1::changeEvent(QEvent *event)
 {
     if (event->type() == QEvent::LocaleChange)
         m_timeFormat = regionalTimeFormat();
-    // The window manager frames a new window without a move: by the time
-    // the window is active, its frame is known.
-    if (event->type() == QEvent::ActivationChange)
-        recordNormalPlace();
     QWidget::changeEvent(event);
 }
 

@@ -5,8 +5,6 @@
 #include "countdown.h"
 #include "displayarea.h"
 
-#include <QDeadlineTimer>
-#include <QMargins>
 #include <QPointer>
 #include <QScreen>
 #include <QWidget>
@@ -15,6 +13,7 @@ class AccessibleAlert;
 class CuePlayer;
 class DisplayLabel;
 class HatchShape;
+class NormalPlaceKeeper;
 class NormalSizeKeeper;
 class QAction;
 class QComboBox;
@@ -124,7 +123,6 @@ protected:
     void changeEvent(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
-    void moveEvent(QMoveEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void showEvent(QShowEvent *event) override;
@@ -143,23 +141,17 @@ private:
     void leaveFullScreen();
     void placeDisplayForFullScreen();
     void placeDisplayForBorderedWindow();
-    void recordNormalPlace();
-    QMargins currentFrame() const;
-    QRect normalPlaceOnCurrentScreen() const;
-    void keepOnAScreen();
     void createActions();
     void createMenu();
     void centreOnPrimaryScreen();
     void hideOptionsPanel();
 
     NormalSizeKeeper *sizeKeeper = nullptr;
+    NormalPlaceKeeper *placeKeeper = nullptr;
     WindowStateRequests *stateRequests = nullptr;
     TimeFormat m_timeFormat;
     bool m_centred = false;
     bool m_iconSet = false;
     bool m_displayAwaitsSize = false;   // F4 changed the state, the size is still to come
-    QRect m_normalGeometry;   // the bordered window's last place in the normal state
-    QMargins m_normalFrame;   // and the frame the window manager gave it
     QPointer<QScreen> m_fullScreenScreen;   // the screen full screen was entered on
-    QDeadlineTimer m_screenJustRemoved{0};   // the window manager may still be moving the window
 };

@@ -3,17 +3,14 @@
 // two screen heights the display was tuned for, the display area re-placed.
 #include "Unit1.h"
 
+#include "normalplacekeeper.h"
 #include "normalsizekeeper.h"
-#include "screenchanges.h"
-#include "screenfit.h"
 #include "windowborder.h"
 #include "windowstaterequests.h"
 
 #include <QAction>
 #include <QGuiApplication>
 #include <QScreen>
-#include <QTimer>
-#include <QWindow>
 
 namespace {
 
@@ -23,10 +20,6 @@ int primaryScreenHeight()
     const QScreen *screen = QGuiApplication::primaryScreen();
     return screen ? qRound(screen->geometry().height() * screen->devicePixelRatio()) : 0;
 }
-
-constexpr int screenRemovalMilliseconds = 2000;
-
-constexpr Qt::WindowStates placedByWindowSystem = Qt::WindowFullScreen | Qt::WindowMaximized | Qt::WindowMinimized;
 
 } // namespace
 
@@ -39,12 +32,7 @@ void TForm1::setUpFullScreen()
         N1->setChecked(states.testFlag(Qt::WindowFullScreen));
         followCheckMark();
     });
-    // The window system moves its windows off the screen then, and the
-    // window manager may move the window again a moment later.
-    connect(new ScreenRemovals(this), &ScreenRemovals::screenRemoved, this, [this] {
-        m_screenJustRemoved.setRemainingTime(screenRemovalMilliseconds);
-        QTimer::singleShot(0, this, &TForm1::keepOnAScreen);
-    });
+    placeKeeper = new NormalPlaceKeeper(this, sizeKeeper->size(), stateRequests);
 }
 
 void TForm1::N1Click()
@@ -76,7 +64,7 @@ void TForm1::followCheckMark()
 
 void TForm1::enterFullScreen()
 {
-    recordNormalPlace();
+    placeKeeper->record();
     changeWindowBorder(this, Qt::Window | Qt::FramelessWindowHint);
     setMinimumSize(0, 0);
     // The size is set before the state, so that the anchored controls
@@ -111,7 +99,7 @@ void TForm1::leaveFullScreen()
     stateRequests->request(Qt::WindowNoState);
     setMinimumSize(sizeKeeper->size());
     if (programSizesWindow())
-        setGeometry(normalPlaceOnCurrentScreen());
+        setGeometry(placeKeeper->placeOnCurrentScreen());
     m_displayAwaitsSize = !programSizesWindow();
     placeDisplayForBorderedWindow();
     // A Wayland compositor puts the window back where it was before full
@@ -129,66 +117,9 @@ void TForm1::placeDisplayForBorderedWindow()
     pnl1->move(pnl1->x(), outerSize().height() / 2 - pnl1->height() / 2);
 }
 
-void TForm1::recordNormalPlace()
-{
-    // Only the bordered window at its own size, in the normal state and not
-    // on its way to another, stands where it is to come back to.
-    if (!isVisible() || isLaidOutForFullScreen() || (windowState() & placedByWindowSystem)
-        || size() != sizeKeeper->size() || stateRequests->isOutstanding())
-        return;
-    m_normalGeometry = geometry();
-    if (const QWindow *window = windowHandle(); window && !window->frameMargins().isNull())
-        m_normalFrame = window->frameMargins();
-}
-
-QMargins TForm1::currentFrame() const
-{
-    // Right after the border comes back the window manager may not have
-    // framed the window yet: the frame it had before stands in.
-    const QWindow *window = windowHandle();
-    const QMargins frame = window ? window->frameMargins() : QMargins();
-    if (frame.isNull() && !isLaidOutForFullScreen())
-        return m_normalFrame;
-    return frame;
-}
-
-QRect TForm1::normalPlaceOnCurrentScreen() const
-{
-    // Where the last normal place lies on no screen now (the screen was
-    // unplugged), the nearest place on the screen the window is on.
-    const QRect normal = m_normalGeometry.isValid() ? m_normalGeometry : QRect(pos(), sizeKeeper->size());
-    const QRect outer = normal.marginsAdded(m_normalFrame);
-    const QRect area = areaShowingMostOf(geometry(), usableScreenAreas(), screen()->availableGeometry());
-    return placedWithin(outer, area).marginsRemoved(m_normalFrame);
-}
-
-void TForm1::keepOnAScreen()
-{
-    // The window manager keeps a full-screen or maximised window on a
-    // screen, and leaving full screen places the window anew.
-    if (!programSizesWindow() || !isVisible() || isLaidOutForFullScreen() || (windowState() & placedByWindowSystem))
-        return;
-    const QMargins frame = currentFrame();
-    const QRect outer = geometry().marginsAdded(frame);
-    const QList<QRect> areas = usableScreenAreas();
-    if (isWhollyInOneOf(outer, areas))
-        return;
-    const QRect target = areaShowingMostOf(outer, areas, screen()->availableGeometry());
-    setGeometry(placedWithin(outer, target).marginsRemoved(frame));
-}
-
-void TForm1::moveEvent(QMoveEvent *event)
-{
-    QWidget::moveEvent(event);
-    if (!m_screenJustRemoved.hasExpired())
-        keepOnAScreen();
-    recordNormalPlace();
-}
-
 void TForm1::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    recordNormalPlace();
     // Where the size comes from the compositor after the change, the
     // display area is placed again once it has come.
     if (!m_displayAwaitsSize)

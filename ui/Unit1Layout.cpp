@@ -6,6 +6,7 @@
 #include "accessibility.h"
 #include "anchors.h"
 #include "appicon.h"
+#include "centring.h"
 #include "cueplayer.h"
 #include "design.h"
 #include "controlstate.h"
@@ -157,7 +158,5 @@ void TForm1::centreOnPrimaryScreen()
     const QScreen *screen = QGuiApplication::primaryScreen();
     if (!screen)
         return;
-    const QRect area = screen->geometry();
-    const QSize outer = outerSize();
-    move(area.x() + qMax(0, (area.width() - outer.width()) / 2), area.y() + qMax(0, (area.height() - outer.height()) / 2));
+    move(centredKeepingCornerIn(screen->geometry(), outerSize()));
 }

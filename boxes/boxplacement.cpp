@@ -2,6 +2,7 @@
 #include "boxplacement.h"
 
 #include "boxkeyboard.h"
+#include "centring.h"
 
 #include <QScreen>
 #include <QShowEvent>
@@ -9,18 +10,15 @@
 void centreOnScreen(QWidget *window, const QScreen *screen)
 {
     const QRect area = screen->geometry();
-    const auto centred = [&area](QSize outer) {
-        return area.topLeft() + QPoint((area.width() - outer.width()) / 2, (area.height() - outer.height()) / 2);
-    };
     window->adjustSize();
     // Made on the screen it opens on: a window made elsewhere and carried
     // over when shown takes back, under Qt 6.8, the place it was made at.
-    window->move(centred(window->size()));
+    window->move(centredIn(area, window->size()));
     // The platform knows the frame only of a created window. winId() would
     // create it too, but also turns every control of the window's owner
     // into a window of its own, whose paint Wayland then never shows.
     window->createWinId();
-    window->move(centred(window->frameGeometry().size()));
+    window->move(centredIn(area, window->frameGeometry().size()));
 }
 
 OwnedMessageBox::OwnedMessageBox(Icon icon, const QString &title, const QString &text, QWidget *owner)

@@ -11,13 +11,18 @@
 
 // Windows tells every top-level window of a new display layout; Qt's own
 // list of screens may still hold the one that has gone.
-class ScreenRemovals::NativeFilter : public QAbstractNativeEventFilter
+class ScreenRemovals::Watch : public QAbstractNativeEventFilter
 {
 public:
-    explicit NativeFilter(ScreenRemovals *owner)
+    explicit Watch(ScreenRemovals *owner)
         : m_owner(owner)
     {
+        // Qt's own report stands where it comes (and on the tests' platform).
+        QObject::connect(qGuiApp, &QGuiApplication::screenRemoved, owner, &ScreenRemovals::screenRemoved);
+        qGuiApp->installNativeEventFilter(this);
     }
+
+    ~Watch() override { qGuiApp->removeNativeEventFilter(this); }
 
     bool nativeEventFilter(const QByteArray &, void *message, qintptr *) override
     {
@@ -32,18 +37,11 @@ private:
 
 ScreenRemovals::ScreenRemovals(QObject *parent)
     : QObject(parent)
-    , m_filter(new NativeFilter(this))
+    , m_watch(std::make_unique<Watch>(this))
 {
-    // Qt's own report stands where it comes (and on the tests' platform).
-    connect(qGuiApp, &QGuiApplication::screenRemoved, this, &ScreenRemovals::screenRemoved);
-    qGuiApp->installNativeEventFilter(m_filter);
 }
 
-ScreenRemovals::~ScreenRemovals()
-{
-    qGuiApp->removeNativeEventFilter(m_filter);
-    delete m_filter;
-}
+ScreenRemovals::~ScreenRemovals() = default;
 
 namespace {
 

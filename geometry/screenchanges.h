@@ -5,6 +5,8 @@
 #include <QObject>
 #include <QRect>
 
+#include <memory>
+
 // Tells when a screen may have gone (a projector unplugged), as the window
 // system reports it; Qt on Windows follows only a change of the primary
 // screen's mode, so there Windows' display change tells too.
@@ -20,8 +22,9 @@ signals:
     void screenRemoved();
 
 private:
-    class NativeFilter;
-    NativeFilter *m_filter = nullptr;
+    // What the platform listens to, in its own file.
+    class Watch;
+    std::unique_ptr<Watch> m_watch;
 };
 
 // The usable areas (without panels) of the screens that exist now.

@@ -6,14 +6,20 @@
 #include <QGuiApplication>
 #include <QScreen>
 
-class ScreenRemovals::NativeFilter
+// X11 and Wayland tell Qt of every screen that goes.
+class ScreenRemovals::Watch
 {
+public:
+    explicit Watch(ScreenRemovals *owner)
+    {
+        QObject::connect(qGuiApp, &QGuiApplication::screenRemoved, owner, &ScreenRemovals::screenRemoved);
+    }
 };
 
 ScreenRemovals::ScreenRemovals(QObject *parent)
     : QObject(parent)
+    , m_watch(std::make_unique<Watch>(this))
 {
-    connect(qGuiApp, &QGuiApplication::screenRemoved, this, &ScreenRemovals::screenRemoved);
 }
 
 ScreenRemovals::~ScreenRemovals() = default;
