@@ -9,6 +9,8 @@
 #include "projectorscreen.h"
 #include "windowstaterequests.h"
 
+#include <QGuiApplication>
+#include <QScreen>
 #include <QWidget>
 #include <QWindow>
 
@@ -86,6 +88,9 @@ void TestNormalPlaceKeeper::placeAfterFullScreen()
     QFETCH(QRect, expected);
     moveBorderedTo(bordered);
 
+    // Qt 6.8 keeps a window that is only given a place on another screen
+    // on its own; a window manager carries it over.
+    window->windowHandle()->setScreen(QGuiApplication::screenAt(fullScreen.center()));
     window->setGeometry(fullScreen);
     QTRY_COMPARE(window->geometry(), fullScreen);
 
