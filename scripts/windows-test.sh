@@ -24,10 +24,14 @@ tambrisk_wine_env "$prefix"
 tambrisk_start_virtual_screen
 
 # Qt's offscreen platform on Windows reads fonts from one folder, not
-# from the system: the host's fonts, which Wine's own font list shows too.
+# from the system. It gets the faces a fresh machine has, whatever else
+# the host has installed (desktops bring every Noto script face), so the
+# tests that draw text see the same faces on every host.
 fonts=$prefix/fonts
 mkdir -p "$fonts"
-find /usr/share/fonts -type f \( -name '*.ttf' -o -name '*.otf' -o -name '*.ttc' \) -exec ln -sf {} "$fonts/" \;
+while read -r face; do
+    find /usr/share/fonts -type f -name "$face" -exec ln -sf {} "$fonts/" \;
+done <"$source/tests/freshfaces.txt"
 export QT_QPA_FONTDIR="Z:$fonts"
 
 t0=$SECONDS

@@ -8,10 +8,10 @@
 set(fresh_fonts_dir ${CMAKE_CURRENT_BINARY_DIR}/fresh-fonts)
 set(TAMBRISK_FRESH_FONTS_CONFIG ${fresh_fonts_dir}/fonts.conf)
 file(MAKE_DIRECTORY ${fresh_fonts_dir}/faces)
-foreach(face
-        NotoSansCJK-Regular.ttc NotoSansCJK-Bold.ttc NotoSerifCJK-Regular.ttc NotoSerifCJK-Bold.ttc
-        DejaVuSans.ttf DejaVuSans-Bold.ttf DejaVuSansMono.ttf DejaVuSansMono-Bold.ttf
-        DejaVuSerif.ttf DejaVuSerif-Bold.ttf)
+# The faces are named in freshfaces.txt, which the Windows tests read too.
+file(STRINGS ${CMAKE_CURRENT_SOURCE_DIR}/freshfaces.txt fresh_faces)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/freshfaces.txt)
+foreach(face IN LISTS fresh_faces)
     find_file(TAMBRISK_FRESH_FACE_${face} ${face}
         PATHS /usr/share/fonts
         PATH_SUFFIXES opentype/noto truetype/noto opentype/noto-cjk noto-cjk truetype/dejavu
