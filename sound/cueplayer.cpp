@@ -1,10 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "cueplayer.h"
 
+#include "apperror.h"
 #include "audiooutput.h"
-#include "cuefile.h"
 #include "cuestream.h"
-#include "diskfile.h"
 
 namespace {
 
@@ -19,21 +18,12 @@ constexpr std::chrono::milliseconds openWait{8};
 // A cue whose file answers later than this after its play() is skipped:
 // it would sound nearer the next Tick than its own.
 constexpr qint64 latestStartMs = 500;
-// One for each of the program's cue files, should all of them stall at once.
-constexpr int openingThreads = 3;
-
-std::unique_ptr<SampleSource> openCueFile(const QString &path)
-{
-    return std::make_unique<CueFile>(path);
-}
 
 } // namespace
 
 CuePlayer::CuePlayer(QObject *parent)
     : QObject(parent)
-    , m_openSource(std::make_shared<const SourceOpener>(openCueFile))
-    , m_receiver(std::make_shared<CueOpening::Receiver>(this))
-    , m_openingThread(openingThreads)
+    , m_files(this, [this](const std::shared_ptr<CueOpening> &opening) { openingArrived(opening); })
     , m_output(std::make_unique<AudioOutput>())
 {
     m_release.setSingleShot(true);
@@ -44,7 +34,7 @@ CuePlayer::CuePlayer(QObject *parent)
 
 CuePlayer::~CuePlayer()
 {
-    m_receiver->clear();
+    m_files.stopAnswers();
     close();
 }
 
@@ -63,51 +53,17 @@ void CuePlayer::open()
     close();
     m_open = true;
     m_played = false;
-    const std::shared_ptr<CueOpening> opening = startOpening(true);
+    const std::shared_ptr<CueOpening> opening = m_files.start(m_fileName, true);
     if (opening->waitFor(openWait))
         takeOutcome(*opening);
     else
         m_opening = opening;
 }
 
-// A broken cue is tried every second, and libsndfile leaks a little on
-// some failed opens: contents the decoder refused fail again the same way,
-// without being decoded, until the file changes. A file still opening for
-// an earlier cue is not opened again: a stalled file would hold up another
-// thread and descriptor every second.
-std::shared_ptr<CueOpening> CuePlayer::startOpening(bool reportLateFailure)
-{
-    PendingOpening &pending = m_pending[m_fileName];
-    pending.reportLateFailure = pending.reportLateFailure || reportLateFailure;
-    if (!pending.opening) {
-        const auto failed = m_failures.constFind(m_fileName);
-        pending.opening = CueOpening::start(
-            m_openingThread, m_fileName, m_openSource,
-            failed != m_failures.constEnd() ? std::optional(*failed) : std::nullopt, m_receiver,
-            [this](const std::shared_ptr<CueOpening> &opening) { openingArrived(opening); });
-    }
-    return pending.opening;
-}
-
-// Keeps what the opening learnt of its file. An outcome taken already is
-// empty.
-CueOpening::Outcome CuePlayer::learnFrom(CueOpening &opening)
-{
-    const auto pending = m_pending.constFind(opening.path());
-    if (pending != m_pending.constEnd() && pending->opening.get() == &opening)
-        m_pending.erase(pending);
-    CueOpening::Outcome outcome = opening.takeOutcome();
-    if (outcome.forgetRemembered)
-        m_failures.remove(opening.path());
-    if (!outcome.rejectedFile.isEmpty())
-        m_failures.insert(opening.path(), {outcome.rejectedFile, outcome.failure});
-    return outcome;
-}
-
 // The opening's cue is the one open now; throws its failure.
 void CuePlayer::takeOutcome(CueOpening &opening)
 {
-    CueOpening::Outcome outcome = learnFrom(opening);
+    CueOpening::Outcome outcome = m_files.learnFrom(opening);
     m_stream = std::move(outcome.stream);
     if (outcome.failed) {
         m_open = false;
@@ -120,10 +76,8 @@ void CuePlayer::takeOutcome(CueOpening &opening)
 void CuePlayer::openingArrived(const std::shared_ptr<CueOpening> &opening)
 {
     const bool current = opening == m_opening;
-    const auto pending = m_pending.constFind(opening->path());
-    const bool reportLateFailure =
-        pending != m_pending.constEnd() && pending->opening == opening && pending->reportLateFailure;
-    CueOpening::Outcome outcome = learnFrom(*opening);
+    const bool reportLateFailure = m_files.reportsLateFailure(opening);
+    CueOpening::Outcome outcome = m_files.learnFrom(*opening);
     if (outcome.failed && reportLateFailure)
         emit openFailed(outcome.failure);
     if (!current)
@@ -166,7 +120,7 @@ void CuePlayer::restartStream()
     if (m_stream)
         m_stream->cancel();
     m_stream.reset();
-    const std::shared_ptr<CueOpening> opening = startOpening(false);
+    const std::shared_ptr<CueOpening> opening = m_files.start(m_fileName, false);
     if (!opening->waitFor(openWait)) {
         m_opening = opening;
         m_playWaiting.start();
@@ -256,5 +210,5 @@ void CuePlayer::prepareDevice()
 
 void CuePlayer::setSourceOpener(SourceOpener opener)
 {
-    m_openSource = std::make_shared<const SourceOpener>(std::move(opener));
+    m_files.setSourceOpener(std::move(opener));
 }

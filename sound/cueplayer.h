@@ -1,11 +1,9 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "cueopening.h"
-#include "keptthread.h"
+#include "cuefileopenings.h"
 
 #include <QElapsedTimer>
-#include <QHash>
 #include <QObject>
 #include <QString>
 #include <QTimer>
@@ -74,16 +72,6 @@ signals:
     void openFailed(const QString &message);
 
 private:
-    // An opening not yet taken, and whether its failure is to be reported
-    // when it comes late.
-    struct PendingOpening
-    {
-        std::shared_ptr<CueOpening> opening;
-        bool reportLateFailure = false;
-    };
-
-    std::shared_ptr<CueOpening> startOpening(bool reportLateFailure);
-    CueOpening::Outcome learnFrom(CueOpening &opening);
     void takeOutcome(CueOpening &opening);
     void openingArrived(const std::shared_ptr<CueOpening> &opening);
     void restartStream();
@@ -93,11 +81,7 @@ private:
     void releaseDevice();
 
     QString m_fileName;
-    std::shared_ptr<const SourceOpener> m_openSource;
-    std::shared_ptr<CueOpening::Receiver> m_receiver;
-    KeptThread m_openingThread;
-    QHash<QString, PendingOpening> m_pending;
-    QHash<QString, RememberedFailure> m_failures;
+    CueFileOpenings m_files;
     QTimer m_release;
     bool m_open = false;
     bool m_played = false;
