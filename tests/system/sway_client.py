@@ -165,6 +165,10 @@ def main():
     if not wait_until(lambda: focused(MAIN_TITLE), 30):
         print(f"  FAIL: no focused window under sway: {windows()}")
         return 1
+    # Each wtype is a virtual keyboard of its own, and the window takes its
+    # keymap with the first key: on a busy machine that key can be lost, so
+    # the first one is a Shift that does nothing.
+    keys("Shift_L")
     failures = check_about_box(folder, "bordered") + check_countdown(folder, "bordered")
     failures += check_full_screen(True)
     failures += check_about_box(folder, "full screen") + check_countdown(folder, "full screen")
