@@ -22,8 +22,9 @@ SCRIPTING = ("org.kde.KWin", "/Scripting", "org.kde.kwin.Scripting")
 # KWin 5 names the list clientList.
 WINDOW_LIST = """const mark = "tambrisk-windows %d";
 const windows = workspace.windowList ? workspace.windowList() : workspace.clientList();
+const active = workspace.windowList ? workspace.activeWindow : workspace.activeClient;
 for (const window of windows)
-    print(mark, window.frameGeometry.width, window.frameGeometry.height, window.caption);
+    print(mark, window.frameGeometry.width, window.frameGeometry.height, window === active ? 1 : 0, window.caption);
 print(mark, "end");
 """
 
@@ -61,8 +62,8 @@ class KWin:
             raise RuntimeError("the fake keyboard has gone")
 
     def windows(self):
-        """(width, height, caption) of each window, or None while KWin
-        starts."""
+        """(width, height, active, caption) of each window, or None while
+        KWin starts."""
         self.queries += 1
         mark = f"tambrisk-windows {self.queries}"
         path = os.path.join(self.script_folder.name, f"{self.queries}.js")
@@ -80,8 +81,8 @@ class KWin:
             return None
         windows = []
         for line in lines:
-            width, height, caption = line.split(" ", 2)
-            windows.append((int(float(width)), int(float(height)), caption))
+            width, height, active, caption = line.split(" ", 3)
+            windows.append((int(float(width)), int(float(height)), active == "1", caption))
         return windows
 
     def read_log(self, mark, lines):
@@ -104,10 +105,16 @@ class KWin:
     def window_size(self, title=MAIN_WINDOW):
         """The size with KWin's border of the window whose title holds that
         text, or None."""
-        for width, height, caption in self.windows() or []:
+        for width, height, _, caption in self.windows() or []:
             if title in caption:
                 return (width, height)
         return None
+
+    def is_active(self, title=MAIN_WINDOW):
+        """Whether KWin has given that window the keyboard: a key sent
+        before then, as on a busy machine right after it showed, goes
+        nowhere."""
+        return any(active and title in caption for _, _, active, caption in self.windows() or [])
 
     def screenshot(self, folder):
         self.shots += 1
@@ -122,6 +129,9 @@ def main():
     kwin = KWin(keys, log, full_screen)
     if not wait_until(lambda: kwin.window_size() is not None, 30):
         print("  FAIL: no window under KWin")
+        return 1
+    if not wait_until(kwin.is_active, 30):
+        print("  FAIL: KWin never made the window active")
         return 1
     expected = ExpectedNumbers(renderer, folder, full_screen, 1)
     failures = check_countdown(kwin, folder, expected)
