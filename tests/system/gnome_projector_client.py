@@ -11,16 +11,16 @@ Usage: gnome_projector_client.py (run on the shell's session bus)."""
 import os
 import sys
 import tempfile
-import time
 
 import gi
 
 gi.require_version("GdkPixbuf", "2.0")
 from gi.repository import GdkPixbuf, GLib  # noqa: E402
 
-from gnome_wayland_client import Keyboard, call, settles, wait_until, window_size  # noqa: E402
+from gnome_wayland_client import Keyboard, call, leave_overview, settles, wait_until, window_size  # noqa: E402
+from wayland_checks import F4, SUPER  # noqa: E402
 
-ESCAPE, F4, SHIFT, SUPER, RIGHT = 1, 62, 42, 125, 106
+SHIFT, RIGHT = 42, 106
 LAPTOP = (0, 0, 1920, 1080)
 PROJECTOR = (1920, 0, 1024, 768)
 DISPLAY_CONFIG = "org.gnome.Mutter.DisplayConfig"
@@ -98,7 +98,7 @@ def main():
         print("  FAIL: no window under GNOME Shell")
         return 1
     keyboard = Keyboard()
-    keyboard.press(ESCAPE)
+    leave_overview(keyboard)
     rows = Rows()
     rows.expect("on the laptop's screen", lambda: digits_within(LAPTOP))
     bordered = window_size()
