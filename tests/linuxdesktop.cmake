@@ -79,8 +79,12 @@ set_tests_properties(package_install PROPERTIES LABELS package SKIP_RETURN_CODE 
 add_test(NAME tst_buscleanup COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/tst_buscleanup.sh)
 set_tests_properties(tst_buscleanup PROPERTIES TIMEOUT 120)
 
-# Every test here runs offscreen or on a screen of its own. Given the
-# caller's display and no session bus, the D-Bus library would start a bus
-# through that display, which outlives the tests with what it started.
+# Every test here runs offscreen or on a screen of its own, and on buses of
+# its own. Given the caller's display and no session bus, the D-Bus library
+# would start a bus through that display, which outlives the tests with what
+# it started; given the caller's session bus, a countdown would ask the
+# user's own desktop to keep the screen awake. Tests that need a session bus
+# start one and name it themselves.
 get_property(all_tests DIRECTORY PROPERTY TESTS)
-set_tests_properties(${all_tests} PROPERTIES ENVIRONMENT_MODIFICATION "DISPLAY=unset:")
+set_tests_properties(${all_tests} PROPERTIES ENVIRONMENT_MODIFICATION
+    "DISPLAY=unset:;DBUS_SESSION_BUS_ADDRESS=set:unix:path=/nonexistent/tambrisk-tests-have-no-session-bus")
