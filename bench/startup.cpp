@@ -208,9 +208,13 @@ int memoryChild(int &argc, char **argv)
     driveTicks(form, drivenTicks);
     const ProcessStats::Memory afterTicks = ProcessStats::memory();
     driveTicks(form, drivenTicks);
+    // Read before the answer is put together: Qt's JSON code runs there for
+    // the first time on xcb and Wayland, and the 64 kB of its pages that the
+    // kernel maps at once would count as the Ticks'.
+    const ProcessStats::Memory afterMoreTicks = ProcessStats::memory();
     return Child::answer({{QStringLiteral("started"), memoryJson(started)},
                           {QStringLiteral("afterTicks"), memoryJson(afterTicks)},
-                          {QStringLiteral("afterMoreTicks"), memoryJson(ProcessStats::memory())}});
+                          {QStringLiteral("afterMoreTicks"), memoryJson(afterMoreTicks)}});
 }
 
 void benchStartup(BenchContext &context)
