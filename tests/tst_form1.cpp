@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFontInfo>
 #include <QLocale>
+#include <QContextMenuEvent>
 #include <QMenu>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -74,7 +75,8 @@ void TestForm1::startUpDisplay()
     QVERIFY(!form->tmr1->isActive());
     QCOMPARE(form->tmr1->interval(), 1000);
     QCOMPARE(form->tmr1->timerType(), Qt::PreciseTimer);
-    QVERIFY(!form->pnl2->isVisible());
+    // The options panel is hidden: it is not even built before it is needed.
+    QVERIFY(!form->pnl2 || !form->pnl2->isVisible());
     QVERIFY(!form->Button1->isVisible());
 }
 
@@ -128,6 +130,8 @@ void TestForm1::controlPlaces()
     QFETCH(QString, name);
     QFETCH(QRect, designed);
     QFETCH(QRect, grown);
+    // Built as the Options command builds it, hidden.
+    form->optionsPanel();
     auto *control = form->findChild<QWidget *>(name);
     QVERIFY(control);
     QCOMPARE(control->geometry(), designed);
@@ -234,6 +238,11 @@ void TestForm1::applicationDirectory()
 
 void TestForm1::menuItems()
 {
+    // A right click opens the menu.
+    QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(100, 100), form->mapToGlobal(QPoint(100, 100)));
+    QCoreApplication::sendEvent(form.get(), &click);
+    QVERIFY(form->pm1);
+    QTRY_VERIFY(form->pm1->isVisible());
     QStringList shown;
     for (QAction *item : form->pm1->actions())
         shown << (item->isSeparator() ? QStringLiteral("-") : item->text() + u' ' + item->shortcut().toString());
@@ -241,6 +250,7 @@ void TestForm1::menuItems()
                                  "退出程序 "}));
     QVERIFY(form->N1->isCheckable());
     QVERIFY(!form->N1->isChecked());
+    form->pm1->close();
 }
 
 void TestForm1::functionKeys_data()
