@@ -108,6 +108,19 @@ void TestForm1::windowDesign()
     // The icon follows the first frame.
     QTRY_COMPARE(iconSizes(), (QList<QSize>{{16, 16}, {24, 24}, {32, 32}, {48, 48}, {64, 64}, {96, 96}, {128, 128}}));
     QVERIFY(form->windowIcon().pixmap(QSize(32, 32)).toImage().hasAlphaChannel());
+    // Each size shows its own image, and a size between two shows the
+    // larger one made smaller, as Qt's icons do.
+    const auto shown = [this](int size) {
+        return form->windowIcon().pixmap(QSize(size, size)).toImage().convertToFormat(QImage::Format_ARGB32);
+    };
+    const auto drawn = [](int size) {
+        return QImage(QStringLiteral(":/icons/tambrisk-%1.png").arg(size)).convertToFormat(QImage::Format_ARGB32);
+    };
+    for (int size : {16, 48, 128})
+        QCOMPARE(shown(size), drawn(size));
+    QCOMPARE(shown(40).size(), QSize(40, 40));
+    const QIcon larger(QPixmap::fromImage(drawn(48)));
+    QCOMPARE(shown(40), larger.pixmap(QSize(40, 40)).toImage().convertToFormat(QImage::Format_ARGB32));
 }
 
 void TestForm1::controlPlaces_data()
