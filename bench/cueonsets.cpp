@@ -136,6 +136,7 @@ int cueOnsetsChild(int &argc, char **argv)
     ShownProgram program(argc, argv);
     TForm1 &form = program.form();
     const TickWatch watch(*form.tmr1);
+    form.optionsPanel();
     form.rb2->setChecked(true);
     form.setChosenDuration(QString::number(countdownSeconds));
     form.Button1->click();

@@ -152,6 +152,7 @@ int cueTimingChild(int &argc, char **argv)
     TForm1 &form = program.form();
     QEventLoop loop;
     CountdownWatch watch(form, [&loop] { loop.quit(); });
+    form.optionsPanel();
     form.rb2->setChecked(true);
     form.setChosenDuration(QString::number(countdownSeconds));
     const qint64 startCpu = ProcessStats::processCpuNs();

@@ -203,6 +203,7 @@ int memoryChild(int &argc, char **argv)
     ShownProgram program(argc, argv);
     TForm1 &form = program.form();
     // A cue on every Tick, so that the cue player works all through.
+    form.optionsPanel();
     form.rb1->setChecked(true);
     const ProcessStats::Memory started = ProcessStats::memory();
     driveTicks(form, drivenTicks);

@@ -7,6 +7,7 @@
 
 #include <QLocale>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTimer>
 
 #include <memory>
@@ -57,6 +58,14 @@ protected:
         form->setChosenDuration(QString::number(seconds));
         form->Button1->click();
         QVERIFY(form->tmr1->isActive());
+    }
+
+    // The sound mode chosen as in the options panel, which is built for it
+    // as the Options command would.
+    void chooseSoundMode(SoundMode mode)
+    {
+        form->optionsPanel();
+        (mode == SoundMode::Always ? form->rb1 : form->rb2)->setChecked(true);
     }
 
     // The ways a running countdown of one second comes to an end, as

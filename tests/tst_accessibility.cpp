@@ -207,6 +207,7 @@ void TestAccessibility::namesAndRoles()
 
 void TestAccessibility::decorationStaysOutOfTree()
 {
+    form->optionsPanel();
     QList<QObject *> objects;
     collectTree(interfaceOf(form.get()), objects);
     if (QTest::currentTestFailed())
@@ -391,9 +392,9 @@ void TestAccessibility::hidingPanelReturnsFocus()
 {
     QFETCH(QString, button);
     QFETCH(Qt::Key, key);
-    auto *pressed = form->findChild<QPushButton *>(button);
     QTest::keyClick(form->windowHandle(), Qt::Key_F3);
     QVERIFY(form->pnl2->isVisible());
+    auto *pressed = form->findChild<QPushButton *>(button);
     form->cbb1->setCurrentIndex(form->cbb1->findText(QStringLiteral("倒计时30秒")));
     pressed->setFocus();
     QCOMPARE(QApplication::focusWidget(), pressed);
@@ -415,6 +416,7 @@ void TestAccessibility::hidingPanelReturnsFocus()
 
 void TestAccessibility::listLabelledByPrompt()
 {
+    QTest::keyClick(form->windowHandle(), Qt::Key_F3);
     QAccessibleInterface *list = interfaceOf(form->cbb1);
     QAccessibleInterface *prompt = interfaceOf(form->lbl4);
     const auto labels = list->relations(QAccessible::Label);

@@ -133,8 +133,11 @@ void TestFontSubstitutes::designedFacesAreTheCut()
 void TestFontSubstitutes::windowTextsAreInTheCut()
 {
     TForm1 form;
+    // The options panel's texts too, built as its first showing builds it.
+    form.optionsPanel();
     const QStringList texts = windowTexts(form);
     QVERIFY(texts.contains(QStringLiteral("0379")));
+    QVERIFY(texts.contains(QStringLiteral("最后10秒声音提示")));
     const QList<QRawFont> faces = cutFaceFiles();
     QCOMPARE(faces.size(), 2);
     for (const QRawFont &face : faces) {

@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFontInfo>
 #include <QLocale>
+#include <QContextMenuEvent>
 #include <QMenu>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -74,7 +75,8 @@ void TestForm1::startUpDisplay()
     QVERIFY(!form->tmr1->isActive());
     QCOMPARE(form->tmr1->interval(), 1000);
     QCOMPARE(form->tmr1->timerType(), Qt::PreciseTimer);
-    QVERIFY(!form->pnl2->isVisible());
+    // The options panel is hidden: it is not even built before it is needed.
+    QVERIFY(!form->pnl2 || !form->pnl2->isVisible());
     QVERIFY(!form->Button1->isVisible());
 }
 
@@ -106,6 +108,19 @@ void TestForm1::windowDesign()
     // The icon follows the first frame.
     QTRY_COMPARE(iconSizes(), (QList<QSize>{{16, 16}, {24, 24}, {32, 32}, {48, 48}, {64, 64}, {96, 96}, {128, 128}}));
     QVERIFY(form->windowIcon().pixmap(QSize(32, 32)).toImage().hasAlphaChannel());
+    // Each size shows its own image, and a size between two shows the
+    // larger one made smaller, as Qt's icons do.
+    const auto shown = [this](int size) {
+        return form->windowIcon().pixmap(QSize(size, size)).toImage().convertToFormat(QImage::Format_ARGB32);
+    };
+    const auto drawn = [](int size) {
+        return QImage(QStringLiteral(":/icons/tambrisk-%1.png").arg(size)).convertToFormat(QImage::Format_ARGB32);
+    };
+    for (int size : {16, 48, 128})
+        QCOMPARE(shown(size), drawn(size));
+    QCOMPARE(shown(40).size(), QSize(40, 40));
+    const QIcon larger(QPixmap::fromImage(drawn(48)));
+    QCOMPARE(shown(40), larger.pixmap(QSize(40, 40)).toImage().convertToFormat(QImage::Format_ARGB32));
 }
 
 void TestForm1::controlPlaces_data()
@@ -128,6 +143,8 @@ void TestForm1::controlPlaces()
     QFETCH(QString, name);
     QFETCH(QRect, designed);
     QFETCH(QRect, grown);
+    // Built as the Options command builds it, hidden.
+    form->optionsPanel();
     auto *control = form->findChild<QWidget *>(name);
     QVERIFY(control);
     QCOMPARE(control->geometry(), designed);
@@ -234,6 +251,11 @@ void TestForm1::applicationDirectory()
 
 void TestForm1::menuItems()
 {
+    // A right click opens the menu.
+    QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(100, 100), form->mapToGlobal(QPoint(100, 100)));
+    QCoreApplication::sendEvent(form.get(), &click);
+    QVERIFY(form->pm1);
+    QTRY_VERIFY(form->pm1->isVisible());
     QStringList shown;
     for (QAction *item : form->pm1->actions())
         shown << (item->isSeparator() ? QStringLiteral("-") : item->text() + u' ' + item->shortcut().toString());
@@ -241,6 +263,7 @@ void TestForm1::menuItems()
                                  "退出程序 "}));
     QVERIFY(form->N1->isCheckable());
     QVERIFY(!form->N1->isChecked());
+    form->pm1->close();
 }
 
 void TestForm1::functionKeys_data()

@@ -136,6 +136,7 @@ void TestOptions::clickOkAnsweringInputBox(const QString &text, Answer answer)
 
 void TestOptions::panelDesign()
 {
+    openOptions();
     QCOMPARE(form->pnl2->size(), QSize(329, 177));
     QCOMPARE(form->pnl2->palette().color(QPalette::Window), QColor(Qt::white));
     QCOMPARE(form->pnl3->palette().color(QPalette::Window), QColor(0, 128, 255));
@@ -174,6 +175,7 @@ void TestOptions::panelControlPlaces()
 {
     QFETCH(QString, name);
     QFETCH(QRect, geometry);
+    openOptions();
     auto *control = form->pnl2->findChild<QWidget *>(name);
     QVERIFY(control);
     QCOMPARE(control->geometry(), geometry);
@@ -181,6 +183,7 @@ void TestOptions::panelControlPlaces()
 
 void TestOptions::presetList()
 {
+    openOptions();
     QStringList items;
     for (int i = 0; i < form->cbb1->count(); ++i)
         items << form->cbb1->itemText(i);

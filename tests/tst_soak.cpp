@@ -124,7 +124,7 @@ void TestSoak::wholeDay()
             QVERIFY(writeBrokenOgg(cues->filePath(name)));
     }
     const int seconds = soakSeconds();
-    form->rb1->setChecked(true);
+    chooseSoundMode(SoundMode::Always);
     startCountdown(seconds);
     // The Ticks come from here alone, not from the running timer when the
     // events are processed.

@@ -76,7 +76,7 @@ void TestTickCues::cleanup()
 
 void TestTickCues::cuesFollowCountAndMode()
 {
-    form->rb1->setChecked(true);
+    chooseSoundMode(SoundMode::Always);
     startCountdown(11);
     form->tmr1Timer();
     QCOMPARE(form->mp1->fileName(), cuePath("1.wav"));
@@ -84,7 +84,7 @@ void TestTickCues::cuesFollowCountAndMode()
     QCOMPARE(form->mp1->fileName(), cuePath("2.wav"));
 
     // The mode is read at every Tick.
-    form->rb2->setChecked(true);
+    chooseSoundMode(SoundMode::LastTenSeconds);
     form->tmr1Timer();
     QCOMPARE(form->mp1->fileName(), cuePath("1.wav"));
 
@@ -152,7 +152,7 @@ void TestTickCues::badCueIsReportedAndTickCompletes()
 void TestTickCues::repeatingFailureShowsOneBox()
 {
     QFile::remove(cuePath("1.wav"));
-    form->rb1->setChecked(true);
+    chooseSoundMode(SoundMode::Always);
     startCountdown(30);
     for (int i = 0; i < 5; ++i)
         form->tmr1Timer();
@@ -186,7 +186,7 @@ void TestTickCues::unplayableCueShowsOneBoxUntilFixed()
                  setChannels(wav, quint16(channels));
                  setSampleRate(wav, quint32(sampleRate));
              }).isEmpty());
-    form->rb1->setChecked(true);
+    chooseSoundMode(SoundMode::Always);
     startCountdown(30);
     for (int i = 0; i < 3; ++i)
         form->tmr1Timer();
@@ -221,7 +221,7 @@ void TestTickCues::longEndCueIsCutOffByNextCountdown()
     form->tmr1Timer();
     QVERIFY(form->mp1->isSounding());
 
-    form->rb1->setChecked(true);
+    chooseSoundMode(SoundMode::Always);
     startCountdown(20);
     form->tmr1Timer();
     QCOMPARE(form->mp1->fileName(), cuePath("1.wav"));
@@ -243,7 +243,7 @@ void TestTickCues::deviceIsTriedAgainAtStart()
 {
     QFETCH(bool, fromOptions);
     qputenv("SDL_AUDIODRIVER", "none-such");
-    form->rb1->setChecked(true);
+    chooseSoundMode(SoundMode::Always);
     startCountdown(30);
     form->tmr1Timer();
     QVERIFY(form->mp1->isOpen());
@@ -271,7 +271,7 @@ void TestTickCues::deviceIsTriedAgainAtStart()
 void TestTickCues::blockedReadHoldsUpNothing()
 {
     const auto gate = stallFirstCue(*form->mp1);
-    form->rb1->setChecked(true);
+    chooseSoundMode(SoundMode::Always);
     startCountdown(30);
     {
         HangGuard guard(QStringLiteral("the window, behind a blocked read,"));
@@ -321,7 +321,7 @@ void TestTickCues::slowCueFileHoldsUpNothing()
     QFETCH(QString, failure);
     QFETCH(QString, shown);
     const auto gate = stallFirstCue(*form->mp1, stall, failure);
-    form->rb1->setChecked(true);
+    chooseSoundMode(SoundMode::Always);
     startCountdown(30);
     {
         HangGuard guard(QStringLiteral("the window, behind a slow cue file,"));
@@ -387,7 +387,7 @@ void TestTickCues::deviceIsReadyAtStart()
     QFETCH(int, seconds);
     QFETCH(bool, everySecond);
     QFETCH(bool, firstTickSounds);
-    (everySecond ? form->rb1 : form->rb2)->setChecked(true);
+    chooseSoundMode(everySecond ? SoundMode::Always : SoundMode::LastTenSeconds);
     startCountdown(seconds);
     QCOMPARE(form->mp1->deviceBufferMs() > 0, firstTickSounds);
     form->tmr1Timer();

@@ -31,9 +31,7 @@ TForm1::TForm1(QWidget *parent)
     createDisplay();
     createLines();
     createHiddenControls();
-    createOptionsPanel();
     createActions();
-    createMenu();
     setUpFullScreen();
     FormCreate();
 }
@@ -136,7 +134,7 @@ void TForm1::invokeOptions()
 
 SoundMode TForm1::soundMode() const
 {
-    return rb1->isChecked() ? SoundMode::Always : SoundMode::LastTenSeconds;
+    return rb1 && rb1->isChecked() ? SoundMode::Always : SoundMode::LastTenSeconds;
 }
 
 void TForm1::playCue(const QString &fileName)

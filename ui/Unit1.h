@@ -96,6 +96,11 @@ public:
     // Tells a screen reader that the countdown has ended.
     AccessibleAlert *timeUpAlert = nullptr;
 
+    // The options panel, built with its controls when first asked for, so
+    // that the start runs none of their code; the controls below stay null
+    // until then, and the sound mode is the panel's default.
+    QWidget *optionsPanel();
+
     // Options panel and its contents, bottom to top.
     QWidget *pnl2 = nullptr;
     QLabel *pnl3 = nullptr;
@@ -109,6 +114,7 @@ public:
     // Tells a screen reader that the panel is shown.
     AccessibleAlert *optionsAlert = nullptr;
 
+    // The popup menu, null until the first right click builds it.
     QMenu *pm1 = nullptr;
     QAction *N3 = nullptr;
     QAction *N4 = nullptr;

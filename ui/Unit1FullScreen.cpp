@@ -58,7 +58,7 @@ void TForm1::followCheckMark()
     else
         leaveFullScreen();
     // A panel placed for the old width could lie partly outside the new one.
-    if (pnl2->isVisible())
+    if (pnl2 && pnl2->isVisible())
         placeOptionsPanel();
 }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The command actions: one set, shared by the popup menu and the window,
-// so their function keys work whether or not the menu was ever opened.
+// so their function keys work whether or not the menu was ever opened. The
+// menu itself is built on the first right click.
 #include "Unit1.h"
 
 #include "guarded.h"
@@ -60,5 +61,7 @@ void TForm1::createMenu()
 
 void TForm1::contextMenuEvent(QContextMenuEvent *event)
 {
+    if (!pm1)
+        createMenu();
     pm1->popup(event->globalPos());
 }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The options panel: hidden until the Options command shows it over the
-// display area, where the duration and the sound mode are chosen.
+// display area, where the duration and the sound mode are chosen. It is
+// built on the first Options command.
 #include "Unit1.h"
 
 #include "accessiblealert.h"
@@ -61,6 +62,13 @@ QPushButton *makeButton(QWidget *panel, const QString &name, const QString &capt
 
 } // namespace
 
+QWidget *TForm1::optionsPanel()
+{
+    if (!pnl2)
+        createOptionsPanel();
+    return pnl2;
+}
+
 void TForm1::createOptionsPanel()
 {
     pnl2 = place(new QWidget(this), QStringLiteral("pnl2"), {248, 177, 329, 177});
@@ -112,6 +120,7 @@ void TForm1::createOptionsPanel()
 
 void TForm1::N5Click()
 {
+    optionsPanel();
     placeOptionsPanel();
     pnl2->show();
     // The focus stays where it was, so a screen reader hears of the panel
