@@ -33,9 +33,11 @@ class QRegion;
 class GlyphCoverage
 {
 public:
-    // About 30 characters at the design size (16 kB for an 8 at 467
-    // pixels), so that counts set back and forth find theirs.
-    static constexpr qsizetype defaultBudget = 512 * 1024;
+    // About 17 characters at the design size (11 kB for an 8 at 467
+    // pixels): a countdown's ten last digits and the other places' shown
+    // and next, so that each Tick finds its characters rendered, as do
+    // counts set back and forth.
+    static constexpr qsizetype defaultBudget = 192 * 1024;
 
     explicit GlyphCoverage(qsizetype budget = defaultBudget)
         : m_budget(budget)

@@ -9,6 +9,13 @@
 
 #include <algorithm>
 
+namespace {
+
+// What a span's length holds; longer runs are split.
+constexpr int maxSpanLength = 0x7fff;
+
+} // namespace
+
 RunLengthCoverage::Shades RunLengthCoverage::shades(QRgb colour)
 {
     Shades shades;
@@ -21,7 +28,7 @@ RunLengthCoverage::Shades RunLengthCoverage::shades(QRgb colour)
 // QPainter draws the character in white on a transparent image, whose
 // alpha is then the coverage of each pixel. In 32 bits, as rendering
 // straight into Alpha8 took 1.5 ms a character against 0.19 ms. Kept as
-// runs, an 8 of the 467-pixel number takes 16 kB instead of its image's
+// runs, an 8 of the 467-pixel number takes 11 kB instead of its image's
 // 0.3 MB; against such images of every digit at every place, the program
 // holds 47.5 MB after 600 Ticks with cues instead of 59.6 MB (startup
 // scenario on xcb; docs/benchmarks-history.md, "The characters' coverage").
@@ -40,7 +47,7 @@ RunLengthCoverage RunLengthCoverage::render(const QFont &font, QChar character, 
     RunLengthCoverage covered;
     covered.m_rows.reserve(image.height() + 1);
     for (int y = 0; y < image.height(); ++y) {
-        covered.m_rows.push_back(quint32(covered.m_spans.size()));
+        covered.m_rows.push_back({quint32(covered.m_spans.size()), quint32(covered.m_partial.size())});
         const auto *row = reinterpret_cast<const uint *>(image.constScanLine(y));
         int x = 0;
         while (x < image.width()) {
@@ -51,18 +58,17 @@ RunLengthCoverage RunLengthCoverage::render(const QFont &font, QChar character, 
                 continue;
             }
             if (alpha == 255) {
-                while (x < image.width() && qAlpha(row[x]) == 255)
+                while (x < image.width() && qAlpha(row[x]) == 255 && x - start < maxSpanLength)
                     ++x;
-                covered.m_spans.push_back({quint16(start), quint16(x - start), -1});
+                covered.m_spans.push_back({quint16(start), quint16(x - start), false});
                 continue;
             }
-            const auto offset = qint32(covered.m_partial.size());
-            for (; x < image.width() && qAlpha(row[x]) != 0 && qAlpha(row[x]) != 255; ++x)
+            for (; x < image.width() && qAlpha(row[x]) != 0 && qAlpha(row[x]) != 255 && x - start < maxSpanLength; ++x)
                 covered.m_partial.push_back(quint8(qAlpha(row[x])));
-            covered.m_spans.push_back({quint16(start), quint16(x - start), offset});
+            covered.m_spans.push_back({quint16(start), quint16(x - start), true});
         }
     }
-    covered.m_rows.push_back(quint32(covered.m_spans.size()));
+    covered.m_rows.push_back({quint32(covered.m_spans.size()), quint32(covered.m_partial.size())});
     covered.m_spans.shrink_to_fit();
     covered.m_partial.shrink_to_fit();
     return covered;
@@ -93,17 +99,20 @@ void RunLengthCoverage::blendRow(uint *row, int boxRow, int from, int to, const 
 {
     const uint colour = shades[255];
     const bool opaque = qAlpha(colour) == 255;
-    for (quint32 s = m_rows[boxRow]; s < m_rows[boxRow + 1]; ++s) {
+    const quint8 *partial = m_partial.data() + m_rows[boxRow].firstPartial;
+    for (quint32 s = m_rows[boxRow].firstSpan; s < m_rows[boxRow + 1].firstSpan; ++s) {
         const Span &span = m_spans[s];
+        const quint8 *coverage = span.partial ? partial - span.x : nullptr;
+        if (span.partial)
+            partial += span.length;
         const int start = qMax(int(span.x), from);
         const int end = qMin(int(span.x) + int(span.length), to);
         if (start >= end)
             continue;
-        if (span.offset < 0 && opaque) {
+        if (!coverage && opaque) {
             std::fill(row + start, row + end, colour);
             continue;
         }
-        const quint8 *coverage = span.offset < 0 ? nullptr : m_partial.data() + span.offset - span.x;
         for (int x = start; x < end; ++x) {
             const uint source = coverage ? shades[coverage[x]] : colour;
             row[x] = source + byteMul(row[x], 255 - qAlpha(source));
@@ -113,5 +122,5 @@ void RunLengthCoverage::blendRow(uint *row, int boxRow, int from, int to, const 
 
 qsizetype RunLengthCoverage::bytes() const
 {
-    return qsizetype(m_spans.capacity() * sizeof(Span) + m_rows.capacity() * sizeof(quint32) + m_partial.capacity());
+    return qsizetype(m_spans.capacity() * sizeof(Span) + m_rows.capacity() * sizeof(Row) + m_partial.capacity());
 }

@@ -40,12 +40,19 @@ public:
 
 private:
     // A row's run of pixels: wholly covered, or each with its own coverage,
-    // kept in m_partial from offset on.
+    // kept in m_partial in the order of the row's runs. Four bytes, as runs
+    // take most of a character's coverage.
     struct Span
     {
         quint16 x;
-        quint16 length;
-        qint32 offset;   // -1 when wholly covered
+        quint16 length : 15;
+        quint16 partial : 1;
+    };
+    // Where a row's spans and their coverage start.
+    struct Row
+    {
+        quint32 firstSpan;
+        quint32 firstPartial;
     };
 
     // Blends into the row's pixels between from and to, in the box's
@@ -53,7 +60,7 @@ private:
     void blendRow(uint *row, int boxRow, int from, int to, const Shades &shades) const;
 
     std::vector<Span> m_spans;
-    // Where each row's spans start, and one past the last row's end.
-    std::vector<quint32> m_rows;
+    // Each row's, and one past the last row's end.
+    std::vector<Row> m_rows;
     std::vector<quint8> m_partial;
 };

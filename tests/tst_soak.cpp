@@ -28,7 +28,7 @@ constexpr int secondsPerDay = 86400;
 constexpr int warmUpTicks = 1000;
 // Heap and page rounding, allocator arenas and Qt's caches make the figure
 // wander, and the characters' coverage of counts seen earlier may take up
-// to 512 kB more once the count gets shorter: a step of 1.2 to 2.1 MB that
+// to its 192 kB budget more once the count gets shorter: a step of 1.2 to 2.1 MB that
 // stays the same over a quarter of a day, a day and four days. A leak of
 // 40 bytes a Tick over a day already passes the slack.
 constexpr qint64 memorySlack = 3 * 1024 * 1024;
