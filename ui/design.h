@@ -1,15 +1,19 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "fontsubstitutes.h"
+
 #include <QColor>
 #include <QFont>
 #include <QPalette>
 #include <QWidget>
 
-// Fonts are given by their character height in pixels, as designed.
+// Fonts are given by their character height in pixels, as designed, and
+// ask for the installed face that stands in for the designed family.
 inline QFont designFont(const QString &family, int characterHeight, bool bold = false)
 {
-    QFont font(family);
+    QFont font;
+    font.setFamilies(installedStandIns(family));
     font.setPixelSize(characterHeight);
     font.setBold(bold);
     return font;
