@@ -106,6 +106,8 @@ private slots:
     void designedFacesAreTheCut();
     void designFontsDrawAsTheDesignedFamily_data();
     void designFontsDrawAsTheDesignedFamily();
+    void fixedTextFontsDrawAsTheDesignedFamily_data();
+    void fixedTextFontsDrawAsTheDesignedFamily();
     void unknownFamilyIsLeftToQt();
     void windowTextsAreInTheCut();
     void cutDrawsAsTheInstalledFace_data();
@@ -159,6 +161,33 @@ void TestFontSubstitutes::designFontsDrawAsTheDesignedFamily()
     const QFont design = designFont(family, 56, bold);
     QCOMPARE(familiesDrawing(text, design), familiesDrawing(text, asked));
     QCOMPARE(rendered(design, text), rendered(asked, text));
+}
+
+// The window's fixed texts lose nothing with the fallbacks left out.
+void TestFontSubstitutes::fixedTextFontsDrawAsTheDesignedFamily_data()
+{
+    QTest::addColumn<QString>("family");
+    QTest::addColumn<int>("pixels");
+    QTest::addColumn<bool>("bold");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("help line") << QStringLiteral("宋体") << 12 << false
+                               << QStringLiteral("功能键操作说明：F1开始   F2停止   F3倒计时选项设定    F4全屏切换   F5关于本程序");
+    QTest::newRow("large number") << QStringLiteral("黑体") << 467 << true << QStringLiteral("0379");
+    QTest::newRow("long count") << QStringLiteral("黑体") << 200 << true << QStringLiteral("-1234567890");
+}
+
+void TestFontSubstitutes::fixedTextFontsDrawAsTheDesignedFamily()
+{
+    QFETCH(QString, family);
+    QFETCH(int, pixels);
+    QFETCH(bool, bold);
+    QFETCH(QString, text);
+    QFont asked(family);
+    asked.setPixelSize(pixels);
+    asked.setBold(bold);
+    const QFont fixed = fixedTextFont(family, pixels, bold);
+    QCOMPARE(familiesDrawing(text, fixed), familiesDrawing(text, asked));
+    QCOMPARE(rendered(fixed, text), rendered(asked, text));
 }
 
 void TestFontSubstitutes::unknownFamilyIsLeftToQt()

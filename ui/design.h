@@ -19,6 +19,16 @@ inline QFont designFont(const QString &family, int characterHeight, bool bold = 
     return font;
 }
 
+// For a fixed text of the window, whose characters the first stand-in holds
+// (the cut faces are cut to the window's texts): with no further faces to
+// fall back on, Qt lists no installed fonts for it before its first frame.
+inline QFont fixedTextFont(const QString &family, int characterHeight, bool bold = false)
+{
+    QFont font = designFont(family, characterHeight, bold);
+    font.setFamilies(font.families().mid(0, 1));
+    return font;
+}
+
 inline void setColour(QWidget *widget, QPalette::ColorRole role, const QColor &colour)
 {
     QPalette palette = widget->palette();
