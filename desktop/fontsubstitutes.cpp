@@ -6,6 +6,7 @@
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QGuiApplication>
+#include <QHash>
 #include <QStringList>
 
 namespace {
@@ -43,12 +44,27 @@ void preferForMissingCharacters(const QStringList &families)
     QGuiApplication::setFont(font);
 }
 
+// The stand-ins found for each family asked for, once per set of fonts.
+QHash<QString, QStringList> &resolvedFaces()
+{
+    static QHash<QString, QStringList> faces;
+    return faces;
+}
+
+// By its own name, as Qt's font database holds it; a search by
+// QFontDatabase::families() would build every installed family's name.
+bool isInstalled(const QString &family)
+{
+    return !QFontDatabase::styles(family).isEmpty();
+}
+
 } // namespace
 
 void registerFontSubstitutes(const QString &fontFolder)
 {
     const QStringList cutFaces = loadFontsIn(fontFolder);
     cutFaceFamilies() = cutFaces;
+    resolvedFaces().clear();
     // The monospaced Noto face keeps half-width Latin text and fixed-width
     // digits, so the help line and the large number keep their designed widths.
     QFont::insertSubstitutions(QStringLiteral("宋体"), QStringList{QStringLiteral("SimSun")} + cutFaces + QStringList{
@@ -63,8 +79,27 @@ void registerFontSubstitutes(const QString &fontFolder)
     });
 }
 
+QStringList installedStandIns(const QString &family)
+{
+    QStringList &faces = resolvedFaces()[family];
+    if (!faces.isEmpty())
+        return faces;
+    for (const QString &face : QStringList{family} + QFont::substitutes(family)) {
+        if (isInstalled(face))
+            faces += face;
+    }
+    // With none installed, Qt's own search finds what it can.
+    if (faces.isEmpty())
+        faces += family;
+    return faces;
+}
+
 void preferCutFacesInBoxes()
 {
-    if (!cutFaceFamilies().isEmpty())
+    // Once: a second application font would resolve every widget's again.
+    static bool preferred = false;
+    if (!preferred && !cutFaceFamilies().isEmpty()) {
+        preferred = true;
         preferForMissingCharacters(cutFaceFamilies());
+    }
 }

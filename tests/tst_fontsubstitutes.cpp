@@ -63,11 +63,11 @@ QImage rendered(const QFont &font, const QString &text)
     return image;
 }
 
-// The families the text is drawn in, in the application's font, sorted and
-// in lower case (Qt's font substitutions name families so).
-QStringList familiesDrawing(const QString &text)
+// The families the text is drawn in, sorted and in lower case (Qt's font
+// substitutions name families so).
+QStringList familiesDrawing(const QString &text, const QFont &font = QGuiApplication::font())
 {
-    QTextLayout layout(text, QGuiApplication::font());
+    QTextLayout layout(text, font);
     layout.beginLayout();
     layout.createLine();
     layout.endLayout();
@@ -104,6 +104,11 @@ class TestFontSubstitutes : public QObject
 private slots:
     void designedFacesAreTheCut_data();
     void designedFacesAreTheCut();
+    void designFontsDrawAsTheDesignedFamily_data();
+    void designFontsDrawAsTheDesignedFamily();
+    void fixedTextFontsDrawAsTheDesignedFamily_data();
+    void fixedTextFontsDrawAsTheDesignedFamily();
+    void unknownFamilyIsLeftToQt();
     void windowTextsAreInTheCut();
     void cutDrawsAsTheInstalledFace_data();
     void cutDrawsAsTheInstalledFace();
@@ -126,6 +131,68 @@ void TestFontSubstitutes::designedFacesAreTheCut()
     const QFontInfo face(designFont(family, 12, bold));
     QCOMPARE(face.family(), cutFamily);
     QCOMPARE(face.bold(), bold);
+}
+
+// Asking for the stand-ins directly must draw every character in the face
+// Qt's own search for the designed family finds, the characters missing
+// from the cut ones too: Hangul is in the installed Noto face only, Thai
+// in neither.
+void TestFontSubstitutes::designFontsDrawAsTheDesignedFamily_data()
+{
+    QTest::addColumn<QString>("family");
+    QTest::addColumn<bool>("bold");
+    QTest::addColumn<QString>("text");
+    for (const auto &[family, bold] : {std::pair{QStringLiteral("宋体"), false}, std::pair{QStringLiteral("黑体"), true}}) {
+        QTest::addRow("%s, digits", qPrintable(family)) << family << bold << QStringLiteral("0379");
+        QTest::addRow("%s, Han", qPrintable(family)) << family << bold << QStringLiteral("倒计时");
+        QTest::addRow("%s, Hangul", qPrintable(family)) << family << bold << QStringLiteral("오전");
+        QTest::addRow("%s, Thai", qPrintable(family)) << family << bold << QStringLiteral("ก่อนเที่ยง");
+    }
+}
+
+void TestFontSubstitutes::designFontsDrawAsTheDesignedFamily()
+{
+    QFETCH(QString, family);
+    QFETCH(bool, bold);
+    QFETCH(QString, text);
+    QFont asked(family);
+    asked.setPixelSize(56);
+    asked.setBold(bold);
+    const QFont design = designFont(family, 56, bold);
+    QCOMPARE(familiesDrawing(text, design), familiesDrawing(text, asked));
+    QCOMPARE(rendered(design, text), rendered(asked, text));
+}
+
+// The window's fixed texts lose nothing with the fallbacks left out.
+void TestFontSubstitutes::fixedTextFontsDrawAsTheDesignedFamily_data()
+{
+    QTest::addColumn<QString>("family");
+    QTest::addColumn<int>("pixels");
+    QTest::addColumn<bool>("bold");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("help line") << QStringLiteral("宋体") << 12 << false
+                               << QStringLiteral("功能键操作说明：F1开始   F2停止   F3倒计时选项设定    F4全屏切换   F5关于本程序");
+    QTest::newRow("large number") << QStringLiteral("黑体") << 467 << true << QStringLiteral("0379");
+    QTest::newRow("long count") << QStringLiteral("黑体") << 200 << true << QStringLiteral("-1234567890");
+}
+
+void TestFontSubstitutes::fixedTextFontsDrawAsTheDesignedFamily()
+{
+    QFETCH(QString, family);
+    QFETCH(int, pixels);
+    QFETCH(bool, bold);
+    QFETCH(QString, text);
+    QFont asked(family);
+    asked.setPixelSize(pixels);
+    asked.setBold(bold);
+    const QFont fixed = fixedTextFont(family, pixels, bold);
+    QCOMPARE(familiesDrawing(text, fixed), familiesDrawing(text, asked));
+    QCOMPARE(rendered(fixed, text), rendered(asked, text));
+}
+
+void TestFontSubstitutes::unknownFamilyIsLeftToQt()
+{
+    QCOMPARE(installedStandIns(QStringLiteral("No Such Face")), QStringList{QStringLiteral("No Such Face")});
 }
 
 // A text added where the build does not look for the characters would fall

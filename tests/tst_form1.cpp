@@ -93,7 +93,7 @@ void TestForm1::windowDesign()
     QVERIFY(flags & Qt::WindowMaximizeButtonHint);
     QVERIFY(flags & Qt::WindowCloseButtonHint);
     QCOMPARE(form->palette().color(QPalette::Window), QColor(Qt::black));
-    QCOMPARE(form->font().family(), "宋体");
+    QCOMPARE(QFontInfo(form->font()).family(), QFontInfo(QFont(QStringLiteral("宋体"))).family());
     QCOMPARE(form->font().pixelSize(), 12);
 
     // Centred on the 1280 x 1024 screen, with the offscreen platform's frame
@@ -178,7 +178,8 @@ void TestForm1::labelLooks()
     QFETCH(bool, opaque);
     auto *label = form->findChild<DisplayLabel *>(name);
     QVERIFY(label);
-    QCOMPARE(label->font().family(), family);
+    // In the face Qt's own search for the designed family finds.
+    QCOMPARE(QFontInfo(label->font()).family(), QFontInfo(QFont(family)).family());
     QCOMPARE(label->font().pixelSize(), height);
     QCOMPARE(label->font().bold(), bold);
     QCOMPARE(label->palette().color(QPalette::WindowText), colour);

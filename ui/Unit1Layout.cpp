@@ -46,7 +46,7 @@ void TForm1::setUpWindow()
 {
     setWindowFlags(borderedWindowFlags);
     setWindowTitle(QStringLiteral("Tambrisk软件 绿色免费版1.0.11.04 - Harlune出品"));
-    setFont(designFont(QStringLiteral("宋体"), 12));
+    setFont(fixedTextFont(QStringLiteral("宋体"), 12));
     setBackground(this, Qt::black);
     // A single fixed border: the design size, not resizable by dragging,
     // yet the caption's maximise works.
@@ -64,7 +64,7 @@ void TForm1::createDisplay()
     // what is kept of it; the heap hands them back rather than hold them.
     connect(pnl1, &DisplayArea::textsRendered, this, returnFreedHeap);
 
-    const QFont digits = designFont(QStringLiteral("黑体"), 467, true);
+    const QFont digits = fixedTextFont(QStringLiteral("黑体"), 467, true);
     lbl5 = makeLabel(pnl1, QStringLiteral("0379"), digits, shadowGrey);
     lbl5->setObjectName(QStringLiteral("lbl5"));
     lbl5->setGeometry(3, 3, 969, 449);
@@ -86,6 +86,7 @@ void TForm1::createDisplay()
 
 void TForm1::createLines()
 {
+    // The clock line shows the locale's texts, in any script.
     lbl2 = makeLabel(this, QStringLiteral("0:00:00"), designFont(QStringLiteral("黑体"), 56, true), lime);
     lbl2->setObjectName(QStringLiteral("lbl2"));
     lbl2->setGeometry(246, 15, 489, 70);
@@ -93,7 +94,7 @@ void TForm1::createLines()
 
     lbl3 = makeLabel(this,
                      QStringLiteral("功能键操作说明：F1开始   F2停止   F3倒计时选项设定    F4全屏切换   F5关于本程序"),
-                     designFont(QStringLiteral("宋体"), 12), yellow);
+                     fixedTextFont(QStringLiteral("宋体"), 12), yellow);
     lbl3->setObjectName(QStringLiteral("lbl3"));
     setBackground(lbl3, Qt::black);
     // Sized to its text, keeping its designed left and top.
