@@ -196,14 +196,16 @@ void SDLCALL AudioOutput::feedDevice(void *output, Uint8 *data, int length)
     static_cast<AudioOutput *>(output)->fill(reinterpret_cast<float *>(data), length / qsizetype(sizeof(float)));
 }
 
+// The first audible sample leaves as far into the pass as it stands.
 void AudioOutput::fill(float *samples, qsizetype count)
 {
     std::unique_lock lock(m_mutex);
     rest(lock);
+    const qint64 passNs = CueSchedule::nowNs();
     const int channels = m_deviceSpec.channels;
     qsizetype silent = 0;
     if (m_stream && m_dueAt != 0) {
-        silent = channels * CueSchedule::framesBeforeDue(m_dueAt, CueSchedule::nowNs(), m_deviceSpec.freq, count / channels);
+        silent = channels * CueSchedule::framesBeforeDue(m_dueAt, passNs, m_deviceSpec.freq, count / channels);
         if (silent < count)
             m_dueAt = 0;
     }
@@ -212,8 +214,13 @@ void AudioOutput::fill(float *samples, qsizetype count)
     std::fill(samples + silent + filled, samples + count, 0.0f);
     if (!m_stream)
         return;
-    if (m_soundStartedAt == 0 && std::any_of(samples + silent, samples + silent + filled, [](float sample) { return sample != 0; }))
-        m_soundStartedAt = CueSchedule::nowNs();
+    if (m_soundStartedAt == 0) {
+        const float *const begin = samples + silent;
+        const float *const end = begin + filled;
+        const float *const audible = std::find_if(begin, end, [](float sample) { return sample != 0; });
+        if (audible != end)
+            m_soundStartedAt = passNs + (audible - samples) / channels * 1'000'000'000 / m_deviceSpec.freq;
+    }
     if (m_stream->isDrained() && m_sounding.exchange(false) && m_endNotifier)
         m_endNotifier();
 }

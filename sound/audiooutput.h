@@ -55,7 +55,8 @@ public:
     // to the device.
     void setEndNotifier(std::function<void()> notifier);
     // When the first sample of the last started stream that is not silence
-    // left for the device, in nanoseconds of the monotonic clock; 0 until then.
+    // left for the device, as far into its pass as it stands, in nanoseconds
+    // of the monotonic clock; 0 until then.
     qint64 soundStartedAt() const;
     // What one pass of the device's thread hands over, as time.
     double bufferMs() const;

@@ -55,7 +55,8 @@ public:
     // and from play() on while its file is still opening.
     bool isSounding() const;
     // When the first audible sample of the cue last played left for the
-    // device, in nanoseconds of the monotonic clock; 0 until then.
+    // device, as far into the device's pass as it stands, in nanoseconds of
+    // the monotonic clock; 0 until then.
     qint64 soundStartedAt() const;
     // The device's own buffer as time; 0 while no device is open.
     double deviceBufferMs() const;
