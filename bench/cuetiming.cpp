@@ -190,7 +190,8 @@ void benchCueTiming(BenchContext &context)
             .arg(firstCueCount));
     context.report.addNote(QStringLiteral(
         "Latency: from tmr1's timer event to the moment the audio thread hands the device the buffer with the "
-        "cue's first sample that is not silence; the device's own buffer comes after that. Spacing: between "
+        "cue's first sample that is not silence, plus that sample's place in the buffer; the device's own buffer "
+        "comes after that. Spacing: between "
         "those moments of consecutive cues. Between cues: from %1 ms into each second of the last ten to the "
         "next Tick, less the probe's own wake-up. Before the cues: all of Ticks %2 to %3. CPU less what reading "
         "the threads cost; the cues add what the whole run cost beyond the rate before them; all told, from Start to %4 s after the last Tick, the end cue and the device's "

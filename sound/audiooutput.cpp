@@ -1,22 +1,21 @@
 // SPDX-License-Identifier: MIT
 #include "audiooutput.h"
 
+#include "cueschedule.h"
 #include "cuestream.h"
 
 #include <algorithm>
 #include <chrono>
+#include <limits>
 
 namespace {
 
 // Frames per pass of the device's thread; docs/benchmarks-history.md ("The
-// sound device between cues") says how it was chosen.
-constexpr Uint16 deviceFrames = 512;
-
-qint64 monotonicNs()
-{
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
+// sound device between cues", "The silence before a cue") says how it was
+// chosen: PipeWire runs its graph at this size, and a cue is placed within
+// one of its cycles.
+constexpr Uint16 deviceFrames = 256;
+constexpr qint64 restsForever = std::numeric_limits<qint64>::max();
 
 } // namespace
 
@@ -35,17 +34,26 @@ void AudioOutput::release()
     m_audioInitialised = false;
 }
 
-void AudioOutput::start(std::shared_ptr<CueStream> stream)
+// A stream that starts on a running device is placed in its silence; one
+// that wakes a resting device sounds in the pass it wakes. The silence that
+// ran before it has done its work.
+void AudioOutput::start(std::shared_ptr<CueStream> stream, qint64 askedAtNs)
 {
     stop();
     if (!stream || !ensureDevice())
         return;
-    SDL_LockAudioDevice(m_device);
-    m_stream.swap(stream);
-    m_soundStartedAt = 0;
-    m_sounding = true;
-    SDL_UnlockAudioDevice(m_device);
-    resume();
+    {
+        const std::lock_guard lock(m_mutex);
+        const qint64 now = CueSchedule::nowNs();
+        m_stream.swap(stream);
+        m_dueAt = m_resting ? 0 : CueSchedule::dueAt(askedAtNs != 0 ? askedAtNs : now);
+        m_restUntil = 0;
+        if (m_silenceFrom <= now)
+            m_silenceFrom = 0;
+        m_soundStartedAt = 0;
+        m_sounding = true;
+    }
+    m_restChanged.notify_one();
 }
 
 void AudioOutput::stop()
@@ -53,10 +61,9 @@ void AudioOutput::stop()
     if (!m_device)
         return;
     std::shared_ptr<CueStream> leftover;
-    SDL_LockAudioDevice(m_device);
+    const std::lock_guard lock(m_mutex);
     m_stream.swap(leftover);
     m_sounding = false;
-    SDL_UnlockAudioDevice(m_device);
 }
 
 bool AudioOutput::isSounding() const
@@ -64,14 +71,16 @@ bool AudioOutput::isSounding() const
     return m_sounding && m_device && SDL_GetAudioDeviceStatus(m_device) == SDL_AUDIO_PLAYING;
 }
 
-// The thread blocks on the lock at the start of its next pass, right
-// before it would ask for samples, so resuming sounds without delay.
+// The thread rests at the start of its next pass, right before it would
+// ask for samples, so a start sounds without delay; until the silence before
+// the next cue, if one is due.
 void AudioOutput::park()
 {
-    if (m_device && !m_parked) {
-        SDL_LockAudioDevice(m_device);
-        m_parked = true;
-    }
+    if (!m_device)
+        return;
+    const std::lock_guard lock(m_mutex);
+    if (m_restUntil == 0)
+        m_restUntil = m_silenceFrom != 0 ? m_silenceFrom : restsForever;
 }
 
 void AudioOutput::prepare()
@@ -80,12 +89,18 @@ void AudioOutput::prepare()
         park();
 }
 
-void AudioOutput::resume()
+// A sounding device takes it up once it parks.
+void AudioOutput::playSilenceFrom(qint64 atNs)
 {
-    if (m_parked) {
-        m_parked = false;
-        SDL_UnlockAudioDevice(m_device);
+    if (!m_device)
+        return;
+    {
+        const std::lock_guard lock(m_mutex);
+        m_silenceFrom = atNs;
+        if (m_restUntil != 0)
+            m_restUntil = atNs;
     }
+    m_restChanged.notify_one();
 }
 
 // A device that went away stays stopped for good, so it is replaced. After
@@ -136,16 +151,26 @@ void AudioOutput::openDevice()
     wanted.callback = &AudioOutput::feedDevice;
     wanted.userdata = this;
     m_device = SDL_OpenAudioDevice(nullptr, 0, &wanted, &m_deviceSpec, 0);
+    m_restUntil = 0;
     if (m_device)
         SDL_PauseAudioDevice(m_device, 0);
 }
 
+// The thread must leave its rest for SDL to end it.
 void AudioOutput::closeDevice()
 {
-    resume();
-    if (m_device)
-        SDL_CloseAudioDevice(m_device);
+    if (!m_device)
+        return;
+    {
+        const std::lock_guard lock(m_mutex);
+        m_closing = true;
+    }
+    m_restChanged.notify_one();
+    SDL_CloseAudioDevice(m_device);
     m_device = 0;
+    m_closing = false;
+    m_restUntil = 0;
+    m_silenceFrom = 0;
     m_stream.reset();
     m_sounding = false;
 }
@@ -171,14 +196,50 @@ void SDLCALL AudioOutput::feedDevice(void *output, Uint8 *data, int length)
     static_cast<AudioOutput *>(output)->fill(reinterpret_cast<float *>(data), length / qsizetype(sizeof(float)));
 }
 
+// The first audible sample leaves as far into the pass as it stands.
 void AudioOutput::fill(float *samples, qsizetype count)
 {
-    const qsizetype filled = m_stream ? m_stream->take(samples, count) : 0;
-    std::fill(samples + filled, samples + count, 0.0f);
+    std::unique_lock lock(m_mutex);
+    rest(lock);
+    const qint64 passNs = CueSchedule::nowNs();
+    const int channels = m_deviceSpec.channels;
+    qsizetype silent = 0;
+    if (m_stream && m_dueAt != 0) {
+        silent = channels * CueSchedule::framesBeforeDue(m_dueAt, passNs, m_deviceSpec.freq, count / channels);
+        if (silent < count)
+            m_dueAt = 0;
+    }
+    std::fill(samples, samples + silent, 0.0f);
+    const qsizetype filled = m_stream ? m_stream->take(samples + silent, count - silent) : 0;
+    std::fill(samples + silent + filled, samples + count, 0.0f);
     if (!m_stream)
         return;
-    if (m_soundStartedAt == 0 && std::any_of(samples, samples + filled, [](float sample) { return sample != 0; }))
-        m_soundStartedAt = monotonicNs();
+    if (m_soundStartedAt == 0) {
+        const float *const begin = samples + silent;
+        const float *const end = begin + filled;
+        const float *const audible = std::find_if(begin, end, [](float sample) { return sample != 0; });
+        if (audible != end)
+            m_soundStartedAt = passNs + (audible - samples) / channels * 1'000'000'000 / m_deviceSpec.freq;
+    }
     if (m_stream->isDrained() && m_sounding.exchange(false) && m_endNotifier)
         m_endNotifier();
+}
+
+// Silence asked for before a cue that does not come stops after a while.
+void AudioOutput::rest(std::unique_lock<std::mutex> &lock)
+{
+    while (m_restUntil != 0 && !m_closing) {
+        const qint64 now = CueSchedule::nowNs();
+        if (m_restUntil != restsForever && now >= m_restUntil) {
+            if (now - m_restUntil < CueSchedule::silenceLimitNs)
+                return;
+            m_restUntil = restsForever;
+        }
+        m_resting = true;
+        if (m_restUntil == restsForever)
+            m_restChanged.wait(lock);
+        else
+            m_restChanged.wait_until(lock, std::chrono::steady_clock::time_point(std::chrono::nanoseconds(m_restUntil)));
+        m_resting = false;
+    }
 }

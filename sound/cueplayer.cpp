@@ -3,7 +3,10 @@
 
 #include "apperror.h"
 #include "audiooutput.h"
+#include "cueschedule.h"
 #include "cuestream.h"
+
+#include <utility>
 
 namespace {
 
@@ -50,7 +53,9 @@ QString CuePlayer::fileName() const
 
 void CuePlayer::open()
 {
+    const qint64 askedAt = CueSchedule::nowNs();
     close();
+    m_askedAt = askedAt;
     m_open = true;
     m_played = false;
     const std::shared_ptr<CueOpening> opening = m_files.start(m_fileName, true);
@@ -138,8 +143,9 @@ void CuePlayer::restartStream()
 void CuePlayer::startSound()
 {
     m_played = true;
+    m_silenceFrom = 0;
     m_release.stop();
-    m_output->start(m_stream);
+    m_output->start(m_stream, std::exchange(m_askedAt, 0));
     restIfQuiet();
 }
 
@@ -161,6 +167,7 @@ void CuePlayer::close()
 {
     m_opening.reset();
     m_playWaiting.invalidate();
+    m_askedAt = 0;
     m_output->stop();
     m_output->park();
     if (m_stream)
@@ -202,10 +209,19 @@ void CuePlayer::retryDevice()
 }
 
 // Let go again unless a cue comes, also when the device would not open.
-void CuePlayer::prepareDevice()
+void CuePlayer::prepareDevice(std::chrono::milliseconds untilTick)
 {
+    // Opening the device takes a while.
+    const qint64 tickNs = CueSchedule::nowNs() + std::chrono::nanoseconds(untilTick).count();
     m_output->prepare();
     restIfQuiet();
+    m_silenceFrom = CueSchedule::silenceFrom(tickNs);
+    m_output->playSilenceFrom(m_silenceFrom);
+}
+
+qint64 CuePlayer::silenceFrom() const
+{
+    return m_silenceFrom;
 }
 
 void CuePlayer::setSourceOpener(SourceOpener opener)

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QTimer>
 
+#include <chrono>
 #include <memory>
 
 class AudioOutput;
@@ -54,16 +55,22 @@ public:
     // and from play() on while its file is still opening.
     bool isSounding() const;
     // When the first audible sample of the cue last played left for the
-    // device, in nanoseconds of the monotonic clock; 0 until then.
+    // device, as far into the device's pass as it stands, in nanoseconds of
+    // the monotonic clock; 0 until then.
     qint64 soundStartedAt() const;
     // The device's own buffer as time; 0 while no device is open.
     double deviceBufferMs() const;
 
     // After a failed start of the sound device, the next cue tries again.
     void retryDevice();
-    // Opens the sound device for a cue that is about to come, so that it
-    // need not wait for the device; let go again if none comes.
-    void prepareDevice();
+    // Opens the sound device for a cue due at the next Tick, so that it need
+    // not wait for the device, and has the device play silence from a little
+    // before that Tick, so that it need not wait for the sound server
+    // either; let go again if none comes.
+    void prepareDevice(std::chrono::milliseconds untilTick);
+    // When the device is to start its silence before the next cue, in
+    // nanoseconds of the monotonic clock; 0 when no cue is due.
+    qint64 silenceFrom() const;
     // Where the player gets its samples from; files by default.
     void setSourceOpener(SourceOpener opener);
 
@@ -85,6 +92,10 @@ private:
     QTimer m_release;
     bool m_open = false;
     bool m_played = false;
+    qint64 m_silenceFrom = 0;
+    // When the cue open now was asked for, as its Tick opens it; its first
+    // play() is placed from then.
+    qint64 m_askedAt = 0;
     std::shared_ptr<CueStream> m_stream;
     // The file still opening for the cue open now, and the time since
     // play() was asked for meanwhile.

@@ -463,7 +463,7 @@ void TestCuePlayer::releasesDeviceAfterSilentCue()
     }
     CuePlayer player;
     player.setFileName(path);
-    player.prepareDevice();
+    player.prepareDevice(std::chrono::seconds(1));
     QCOMPARE(openFailure(player).isEmpty(), !diskFile.isEmpty());
     player.play();
     QVERIFY(!player.isSounding());
@@ -494,7 +494,7 @@ void TestCuePlayer::streamOutlivesRelease()
     CuePlayer player;
     player.setFileName(m_shortCue);
     const auto gate = readHeld ? stallFirstCue(player) : nullptr;
-    player.prepareDevice();
+    player.prepareDevice(std::chrono::seconds(1));
     QVERIFY(player.deviceBufferMs() > 0);
     player.open();
     player.play();

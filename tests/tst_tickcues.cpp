@@ -19,6 +19,8 @@
 #include <QRadioButton>
 #include <QTimer>
 
+#include <chrono>
+
 #ifndef Q_OS_WIN
 #include <sys/stat.h>
 #endif
@@ -57,6 +59,7 @@ private slots:
 
 private:
     QString cuePath(const QString &name) const { return cues->filePath(name); }
+    void verifySilenceBeforeNextTick();
 
     QByteArray m_audioDriver;
 };
@@ -355,18 +358,33 @@ void TestTickCues::slowCueFileHoldsUpNothing()
 }
 
 // The Tick before the first cue opens the sound device, so that the cue
-// does not wait for it; the silent Ticks before leave it alone.
+// does not wait for it, and has it play silence from less than one pass of
+// the device before the next Tick; the silent Ticks before leave it alone.
 void TestTickCues::deviceIsReadyForFirstCue()
 {
     startCountdown(12);
     form->tmr1Timer();
     QCOMPARE(form->mp1->deviceBufferMs(), 0.0);
-    form->tmr1Timer();
-    QVERIFY(form->mp1->deviceBufferMs() > 0);
-    QVERIFY(!form->mp1->isSounding());
-    form->tmr1Timer();
+    QCOMPARE(form->mp1->silenceFrom(), 0);
+    for (const int shown : {11, 10}) {
+        form->tmr1Timer();
+        verifySilenceBeforeNextTick();
+        QCOMPARE(form->mp1->isSounding(), shown == 10);
+    }
     QCOMPARE(form->mp1->fileName(), cuePath("1.wav"));
     QVERIFY(form->mp1->isSounding());
+}
+
+// The timer tells its remaining time in whole milliseconds.
+void TestTickCues::verifySilenceBeforeNextTick()
+{
+    using namespace std::chrono;
+    const qint64 before = duration_cast<nanoseconds>(steady_clock::now().time_since_epoch()).count();
+    const qint64 tickNs = before + qint64(form->tmr1->remainingTime()) * 1'000'000;
+    const double passMs = form->mp1->deviceBufferMs();
+    QVERIFY(passMs > 0);
+    QVERIFY(form->mp1->silenceFrom() <= tickNs);
+    QVERIFY(form->mp1->silenceFrom() > tickNs - qint64(passMs * 1e6) - 1'000'000);
 }
 
 void TestTickCues::deviceIsReadyAtStart_data()
@@ -390,6 +408,10 @@ void TestTickCues::deviceIsReadyAtStart()
     chooseSoundMode(everySecond ? SoundMode::Always : SoundMode::LastTenSeconds);
     startCountdown(seconds);
     QCOMPARE(form->mp1->deviceBufferMs() > 0, firstTickSounds);
+    if (firstTickSounds)
+        verifySilenceBeforeNextTick();
+    else
+        QCOMPARE(form->mp1->silenceFrom(), 0);
     form->tmr1Timer();
     QCOMPARE(form->mp1->isSounding(), firstTickSounds);
 }

@@ -154,7 +154,7 @@ void TForm1::Button1Click()
     mp1->retryDevice();
     // The first Tick's cue finds the device open, as every later one does.
     if (!Countdown::start(*this).isEmpty())
-        mp1->prepareDevice();
+        mp1->prepareDevice(std::chrono::milliseconds(tmr1->remainingTime()));
 }
 
 void TForm1::N3Click()
@@ -187,7 +187,7 @@ void TForm1::tmr1Timer()
     // Opening a sound device can take milliseconds: the next Tick's cue
     // finds it open.
     if (!outcome.nextCue.isEmpty())
-        mp1->prepareDevice();
+        mp1->prepareDevice(std::chrono::milliseconds(tmr1->remainingTime()));
 }
 
 void TForm1::changeEvent(QEvent *event)
