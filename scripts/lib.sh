@@ -149,8 +149,9 @@ tambrisk_wine_env() {
 # A headless GNOME Shell as on a Wayland session, in the folder DIR, on
 # buses of its own (it ends at once without a system bus), serving the
 # Wayland display NAME with one virtual monitor per further argument
-# (WIDTHxHEIGHT). Exports the session's variables, so call it in a
-# subshell; tambrisk_stop_gnome_shell DIR ends what it started.
+# (WIDTHxHEIGHT), once it has ended its start. Exports the session's
+# variables, so call it in a subshell; tambrisk_stop_gnome_shell DIR ends
+# what it started.
 tambrisk_start_gnome_shell() {
     local dir=$1 name=$2 monitor monitors=() _
     shift 2
@@ -164,16 +165,59 @@ tambrisk_start_gnome_shell() {
     export DBUS_SESSION_BUS_ADDRESS=unix:path=$dir/session DBUS_SYSTEM_BUS_ADDRESS=unix:path=$dir/system
     dbus-daemon --session --fork --address="$DBUS_SESSION_BUS_ADDRESS" --print-pid=1 >"$dir/buses.pid"
     dbus-daemon --session --fork --address="$DBUS_SYSTEM_BUS_ADDRESS" --print-pid=1 >>"$dir/buses.pid"
-    gnome-shell --headless --wayland --wayland-display "$name" "${monitors[@]}" $(tambrisk_gnome_shell_x11) \
-        >"$dir/shell.log" 2>&1 &
-    echo $! >"$dir/shell.pid"
+    for _ in 1 2 3; do
+        gnome-shell --headless --wayland --wayland-display "$name" "${monitors[@]}" $(tambrisk_gnome_shell_x11) \
+            >"$dir/shell.log" 2>&1 &
+        echo $! >"$dir/shell.pid"
+        tambrisk_gnome_shell_started "$dir" "$name" && return 0
+        if ! [[ -S $dir/runtime/$name ]]; then
+            echo "  FAIL: GNOME Shell made no Wayland display"
+            cat "$dir/shell.log"
+            return 1
+        fi
+        echo "  GNOME Shell did not end its start; started again"
+        tambrisk_end_gnome_shell "$(cat "$dir/shell.pid")"
+    done
+    echo "  FAIL: GNOME Shell did not end its start"
+    return 1
+}
+# Whether the shell in DIR has its display NAME and has ended its start,
+# as its log says, within a minute. Until it ends its start it takes none
+# of mutter's key bindings: a shell that never ended it (seen on a busy
+# machine when the tests changed its monitor's scale and typed Escape
+# while it started) handed Super+Up to the window as plain keys for the
+# rest of its run. GNOME Shell 43 launches ibus-daemon as it starts with
+# a child setup in JavaScript, which in the forked child at times waits
+# forever for a lock that another thread held at the fork; the shell then
+# waits for that child and answers nothing again.
+tambrisk_gnome_shell_started() {
+    local dir=$1 name=$2 _
     for _ in $(seq 600); do
-        [[ -S $dir/runtime/$name ]] && return 0
+        [[ -S $dir/runtime/$name ]] && grep -q "GNOME Shell started at " "$dir/shell.log" && return 0
+        tambrisk_is_running "$(cat "$dir/shell.pid")" || return 1
         sleep 0.1
     done
-    echo "  FAIL: GNOME Shell made no Wayland display"
-    cat "$dir/shell.log"
     return 1
+}
+tambrisk_is_running() {
+    local state
+    state=$(ps -o stat= -p "$1") && [[ $state != Z* ]]
+}
+# Ends the shell of that process ID; a shell that hangs, with the children
+# it would have ended (its Xwayland, a forked child that never ran its
+# program), is killed.
+tambrisk_end_gnome_shell() {
+    local shell_pid=$1 _
+    kill "$shell_pid" 2>/dev/null
+    for _ in $(seq 100); do
+        tambrisk_is_running "$shell_pid" || break
+        sleep 0.1
+    done
+    if tambrisk_is_running "$shell_pid"; then
+        # shellcheck disable=SC2046 # one process ID a word
+        kill -KILL $(ps -o pid= --ppid "$shell_pid") "$shell_pid" 2>/dev/null
+    fi
+    wait "$shell_pid" 2>/dev/null
 }
 # GNOME Shell 48 ends at start when it may not make its Xwayland's socket
 # in X11's socket folder, which a bare root lacks: the folder is made, as
@@ -184,10 +228,7 @@ tambrisk_gnome_shell_x11() {
     [[ -w $sockets ]] || echo --no-x11
 }
 tambrisk_stop_gnome_shell() {
-    local shell_pid
-    shell_pid=$(cat "$1/shell.pid")
-    kill "$shell_pid" 2>/dev/null
-    wait "$shell_pid" 2>/dev/null
+    tambrisk_end_gnome_shell "$(cat "$1/shell.pid")"
     local bus
     for bus in $(cat "$1/buses.pid"); do
         tambrisk_stop_bus "$bus"

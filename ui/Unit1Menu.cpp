@@ -5,6 +5,7 @@
 #include "Unit1.h"
 
 #include "guarded.h"
+#include "keysbeforeactivation.h"
 #include "latekeyrepeats.h"
 
 #include <QAction>
@@ -37,6 +38,9 @@ QAction *makeSeparator(QWidget *window, const QString &name)
 
 void TForm1::createActions()
 {
+    // Before LateKeyRepeats: the filter installed last sees a key first,
+    // and a late repeat is no key of its own.
+    new KeysBeforeActivation(this);
     N3 = makeAction(this, QStringLiteral("N3"), QStringLiteral("开始"), &TForm1::N3Click, Qt::Key_F1);
     N4 = makeAction(this, QStringLiteral("N4"), QStringLiteral("停止"), &TForm1::N4Click, Qt::Key_F2);
     N5 = makeAction(this, QStringLiteral("N5"), QStringLiteral("倒计时选项设定"), &TForm1::N5Click, Qt::Key_F3);

@@ -276,7 +276,7 @@ run_under_gnome_wayland() {
     failures=$((failures + 1))
     local kept
     kept=$(mktemp -d "${TMPDIR:-/tmp}/tambrisk-gnome-shots.XXXXXX")
-    cp -r "$dir/shots/." "$kept/" && echo "  screenshots kept in $kept"
+    cp -r "$dir/shots/." "$dir/shell.log" "$kept/" && echo "  screenshots kept in $kept"
 }
 
 # KWin on Wayland, its output a window of 1280 x 1024 on the virtual X
