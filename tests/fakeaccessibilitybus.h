@@ -3,7 +3,9 @@
 
 // A D-Bus service of the test's own that answers from a table, after a
 // hold, on a thread of its own: a client that waits for an answer stalls,
-// while the service still answers in its time.
+// while the service still answers in its time. It can also hold each
+// answer until the client's thread has run after the call came, so that a
+// client that waits on its call gets no answer at all.
 
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -56,6 +58,20 @@ public:
         run([=, this] { m_hold = milliseconds; });
     }
 
+    void answerOnlyOnceClientRan()
+    {
+        run([this] { m_awaitsClient = true; });
+    }
+
+    // Called on the client's thread each time its event loop runs.
+    void clientRan()
+    {
+        QMetaObject::invokeMethod(this, [this] {
+            ++m_clientRuns;
+            sendDueAnswers();
+        });
+    }
+
     void emitSignal(const QString &interface, const QString &member, const QVariantList &arguments)
     {
         run([=, this] {
@@ -94,10 +110,11 @@ public:
         if (!answer)
             return false;
         count(m_calls, member);
-        const QDBusMessage reply = answer(call);
-        QTimer::singleShot(m_hold, this, [this, connection, reply, member] {
-            connection.send(reply);
-            count(m_answered, member);
+        const quint64 id = ++m_lastHeld;
+        m_held.insert(id, Held{connection, answer(call), member, m_clientRuns, false});
+        QTimer::singleShot(m_hold, this, [this, id] {
+            m_held.find(id)->holdOver = true;
+            sendDueAnswers();
         });
         return true;
     }
@@ -105,7 +122,30 @@ public:
     QString introspect(const QString &) const override { return {}; }
 
 private:
+    struct Held
+    {
+        QDBusConnection connection;
+        QDBusMessage reply;
+        QString member;
+        quint64 clientRunsAtCall;
+        bool holdOver;
+    };
+
     ~FakeService() override { m_connection.unregisterObject(m_path); }
+
+    void sendDueAnswers()
+    {
+        for (auto held = m_held.begin(); held != m_held.end();) {
+            const bool clientRan = !m_awaitsClient || m_clientRuns > held->clientRunsAtCall;
+            if (!held->holdOver || !clientRan) {
+                ++held;
+                continue;
+            }
+            held->connection.send(held->reply);
+            count(m_answered, held->member);
+            held = m_held.erase(held);
+        }
+    }
 
     void count(QHash<QString, int> &counts, const QString &member)
     {
@@ -118,6 +158,10 @@ private:
     QString m_path;
     QHash<QString, Answer> m_table;
     int m_hold = 0;
+    bool m_awaitsClient = false;
+    quint64 m_clientRuns = 0;
+    quint64 m_lastHeld = 0;
+    QHash<quint64, Held> m_held;
     mutable QMutex m_countMutex;
     QHash<QString, int> m_calls;
     QHash<QString, int> m_answered;

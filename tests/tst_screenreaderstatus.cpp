@@ -12,7 +12,6 @@
 #include <QApplication>
 #include <QDBusError>
 #include <QDBusVariant>
-#include <QElapsedTimer>
 #include <QTest>
 #include <QTimer>
 
@@ -21,8 +20,6 @@
 namespace {
 
 constexpr int hold = 400;
-// The longest the window's event loop may go without turning.
-constexpr qint64 responsiveness = 100;
 
 const QString statusService = QStringLiteral("org.a11y.Bus");
 const QString statusPath = QStringLiteral("/org/a11y/bus");
@@ -30,25 +27,21 @@ const QString statusInterface = QStringLiteral("org.a11y.Status");
 const QString getAddress = QStringLiteral("org.a11y.Bus.GetAddress");
 const QString embed = QStringLiteral("org.a11y.atspi.Socket.Embed");
 
-// The longest pause between two turns of the event loop since it was made.
+// Tells the service each time the window's event loop turns: the service
+// answers a call only after a turn that came after it, so a thread that
+// waited on its call would never be answered.
 class LoopProbe : public QObject
 {
 public:
-    LoopProbe()
+    explicit LoopProbe(FakeService *service)
     {
-        m_ticks.setTimerType(Qt::PreciseTimer);
         m_ticks.setInterval(5);
-        connect(&m_ticks, &QTimer::timeout, this, [this] { m_longest = qMax(m_longest, m_sinceLast.restart()); });
-        m_sinceLast.start();
+        connect(&m_ticks, &QTimer::timeout, service, &FakeService::clientRan);
         m_ticks.start();
     }
 
-    qint64 longest() const { return m_longest; }
-
 private:
     QTimer m_ticks;
-    QElapsedTimer m_sinceLast;
-    qint64 m_longest = 0;
 };
 
 enum class Step { On, Off, Leave, ComeBack, AwaitAddressRequest, AwaitAddressAnswer };
@@ -94,6 +87,7 @@ void TestScreenReaderStatus::initTestCase()
     m_servicesThread.start();
     m_status = new FakeService(&m_servicesThread, m_sessionAddress, statusService, statusPath);
     m_status->setHold(hold);
+    m_status->answerOnlyOnceClientRan();
     const auto status = [this] {
         return QVariantMap{{QStringLiteral("IsEnabled"), m_enabled}, {QStringLiteral("ScreenReaderEnabled"), false}};
     };
@@ -165,7 +159,7 @@ void TestScreenReaderStatus::joinsWithoutWaiting()
         m_address = deadAddressFirst ? QStringLiteral("unix:path=/nonexistent/bus")
                                      : QString::fromUtf8(m_accessibilityAddress);
     });
-    LoopProbe probe;
+    LoopProbe probe(m_status);
     QTimer::singleShot(0, this, followScreenReaderStatus);
     if (!wantedAtStart) {
         // Nothing joins the bus while no screen reader is wanted.
@@ -178,11 +172,10 @@ void TestScreenReaderStatus::joinsWithoutWaiting()
     for (Step step : steps)
         play(step);
 
-    QTRY_VERIFY_WITH_TIMEOUT(m_registry->calls(embed) > 0, 10'000);
+    QTRY_VERIFY2_WITH_TIMEOUT(m_registry->calls(embed) > 0, "no answer came: did the window's thread wait on a call?",
+                              10'000);
     QVERIFY(QAccessible::isActive());
     QCOMPARE(m_status->calls(getAddress), addressRequests);
-    QVERIFY2(probe.longest() < responsiveness, qPrintable(QStringLiteral("the event loop stood still for %1 ms")
-                                                             .arg(probe.longest())));
 }
 
 void TestScreenReaderStatus::setStatus(bool enabled)
