@@ -34,9 +34,10 @@ void AudioOutput::release()
     m_audioInitialised = false;
 }
 
-// A stream that starts on a running device is placed in its silence; one
-// that wakes a resting device sounds in the pass it wakes. The silence that
-// ran before it has done its work.
+// A stream is placed at the same distance after it was asked for, whether
+// the device runs its silence or wakes from rest for it (its silence came
+// late), so that cues stay a Tick apart. The silence that ran before it has
+// done its work.
 void AudioOutput::start(std::shared_ptr<CueStream> stream, qint64 askedAtNs)
 {
     stop();
@@ -46,7 +47,7 @@ void AudioOutput::start(std::shared_ptr<CueStream> stream, qint64 askedAtNs)
         const std::lock_guard lock(m_mutex);
         const qint64 now = CueSchedule::nowNs();
         m_stream.swap(stream);
-        m_dueAt = m_resting ? 0 : CueSchedule::dueAt(askedAtNs != 0 ? askedAtNs : now);
+        m_dueAt = CueSchedule::dueAt(askedAtNs != 0 ? askedAtNs : now);
         m_restUntil = 0;
         if (m_silenceFrom <= now)
             m_silenceFrom = 0;
@@ -235,11 +236,9 @@ void AudioOutput::rest(std::unique_lock<std::mutex> &lock)
                 return;
             m_restUntil = restsForever;
         }
-        m_resting = true;
         if (m_restUntil == restsForever)
             m_restChanged.wait(lock);
         else
             m_restChanged.wait_until(lock, std::chrono::steady_clock::time_point(std::chrono::nanoseconds(m_restUntil)));
-        m_resting = false;
     }
 }

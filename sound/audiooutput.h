@@ -89,7 +89,6 @@ private:
     qint64 m_restUntil = 0;
     // When the silence before the next cue starts; 0 when none is due.
     qint64 m_silenceFrom = 0;
-    bool m_resting = false;
     bool m_closing = false;
     std::atomic<bool> m_sounding = false;
     std::atomic<qint64> m_soundStartedAt = 0;
