@@ -16,6 +16,10 @@ namespace {
 
 constexpr int screenRemovalMilliseconds = 2000;
 
+// Window managers answer a new geometry within a few tens of milliseconds;
+// one that keeps the window elsewhere must not hold the place for long.
+constexpr int putBackMilliseconds = 1000;
+
 constexpr Qt::WindowStates placedByWindowSystem = Qt::WindowFullScreen | Qt::WindowMaximized | Qt::WindowMinimized;
 
 } // namespace
@@ -41,6 +45,10 @@ bool NormalPlaceKeeper::eventFilter(QObject *watched, QEvent *event)
         return QObject::eventFilter(watched, event);
     if (event->type() == QEvent::Move && !m_screenJustRemoved.hasExpired())
         keepOnAScreen();
+    // The window system's report, not the program's own setGeometry().
+    if ((event->type() == QEvent::Move || event->type() == QEvent::Resize) && event->spontaneous()
+        && m_window->geometry() == m_putBackTo)
+        m_puttingBack.setRemainingTime(0);
     // The window manager frames a new window without a move: by the time
     // the window is active, its frame is known.
     if (event->type() == QEvent::Move || event->type() == QEvent::Resize || event->type() == QEvent::ActivationChange)
@@ -63,7 +71,7 @@ void NormalPlaceKeeper::record()
     // Only the bordered window at its own size, in the normal state and not
     // on its way to another, stands where it is to come back to.
     if (!m_window->isVisible() || !isBordered() || isPlacedByWindowSystem() || m_window->size() != m_normalSize
-        || m_stateRequests->isOutstanding())
+        || m_stateRequests->isOutstanding() || !m_puttingBack.hasExpired())
         return;
     m_geometry = m_window->geometry();
     if (const QWindow *native = m_window->windowHandle(); native && !native->frameMargins().isNull())
@@ -88,6 +96,13 @@ QRect NormalPlaceKeeper::placeOnCurrentScreen() const
     const QRect area =
         areaShowingMostOf(m_window->geometry(), usableScreenAreas(), m_window->screen()->availableGeometry());
     return placedWithin(outer, area).marginsRemoved(m_frame);
+}
+
+void NormalPlaceKeeper::putBack()
+{
+    m_putBackTo = placeOnCurrentScreen();
+    m_puttingBack.setRemainingTime(putBackMilliseconds);
+    m_window->setGeometry(m_putBackTo);
 }
 
 void NormalPlaceKeeper::keepOnAScreen()

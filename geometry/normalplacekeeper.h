@@ -28,6 +28,11 @@ public:
     QRect placeOnCurrentScreen() const;
     // The window manager's frame around the window now.
     QMargins currentFrame() const;
+    // Puts the bordered window back at placeOnCurrentScreen(). Until the
+    // window system reports it there, the places it reports are steps of
+    // the window manager's on the way (its own idea of the window's place
+    // before full screen) and not the window's normal place.
+    void putBack();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -43,4 +48,6 @@ private:
     QRect m_geometry;   // the last normal place
     QMargins m_frame;   // and the frame the window manager gave it there
     QDeadlineTimer m_screenJustRemoved{0};   // the window manager may still be moving the window
+    QRect m_putBackTo;                      // where putBack() put the window
+    QDeadlineTimer m_puttingBack{0};         // until the window system reports it there
 };

@@ -13,6 +13,7 @@
 #include <QScreen>
 #include <QWidget>
 #include <QWindow>
+#include <qpa/qwindowsysteminterface.h>
 
 #include <memory>
 
@@ -37,9 +38,13 @@ private slots:
     void placeAfterFullScreen();
     void screenUnplugged_data();
     void screenUnplugged();
+    void stepOnTheWayBack();
+    void movesOnceBack();
 
 private:
     void moveBorderedTo(QPoint place);
+    void putBackFromFullScreen(QPoint place);
+    void reportGeometry(const QRect &geometry);
 
     std::unique_ptr<QWidget> window;
     NormalPlaceKeeper *keeper = nullptr;
@@ -63,6 +68,51 @@ void TestNormalPlaceKeeper::moveBorderedTo(QPoint place)
 {
     window->setGeometry(QRect(place, normalSize));
     QTRY_COMPARE(window->geometry(), QRect(place, normalSize));
+}
+
+// Bordered at PLACE, full screen, and put back bordered as F4 does.
+void TestNormalPlaceKeeper::putBackFromFullScreen(QPoint place)
+{
+    moveBorderedTo(place);
+    window->setGeometry(firstScreen);
+    QTRY_COMPARE(window->geometry(), firstScreen);
+    keeper->putBack();
+    QCOMPARE(window->geometry(), QRect(place, normalSize));
+}
+
+// As the window manager tells the window where it has put it.
+void TestNormalPlaceKeeper::reportGeometry(const QRect &geometry)
+{
+    QWindowSystemInterface::handleGeometryChange<QWindowSystemInterface::SynchronousDelivery>(
+        window->windowHandle(), geometry);
+    QCOMPARE(window->geometry(), geometry);
+}
+
+// Leaving full screen, xfwm4 first puts the window where it had it when
+// full screen began (the top-left corner, where the program put it for
+// the full screen's size), and only then where the program asks. A press
+// that enters full screen again in between keeps the place it had.
+void TestNormalPlaceKeeper::stepOnTheWayBack()
+{
+    putBackFromFullScreen(QPoint(148, 167));
+
+    reportGeometry(QRect(5, 29, 984, 690));
+    keeper->record();
+
+    QCOMPARE(keeper->placeOnCurrentScreen(), QRect(148, 167, 984, 690));
+}
+
+// Once the window system reports the window at its place, a move is the
+// user's again.
+void TestNormalPlaceKeeper::movesOnceBack()
+{
+    putBackFromFullScreen(QPoint(148, 167));
+    reportGeometry(QRect(5, 29, 984, 690));
+    reportGeometry(QRect(148, 167, 984, 690));
+
+    moveBorderedTo(QPoint(202, 102));
+
+    QCOMPARE(keeper->placeOnCurrentScreen(), QRect(202, 102, 984, 690));
 }
 
 void TestNormalPlaceKeeper::placeAfterFullScreen_data()

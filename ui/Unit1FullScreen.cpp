@@ -99,7 +99,7 @@ void TForm1::leaveFullScreen()
     stateRequests->request(Qt::WindowNoState);
     setMinimumSize(sizeKeeper->size());
     if (programSizesWindow())
-        setGeometry(placeKeeper->placeOnCurrentScreen());
+        placeKeeper->putBack();
     m_displayAwaitsSize = !programSizesWindow();
     placeDisplayForBorderedWindow();
     // A Wayland compositor puts the window back where it was before full
