@@ -195,7 +195,8 @@ void TestTickCues::unplayableCueShowsOneBoxUntilFixed()
         form->tmr1Timer();
     QTRY_COMPARE(visibleMessageBoxes().size(), 1);
     QCOMPARE(visibleMessageBoxes().first()->text(), QStringLiteral("'%1': %2").arg(tick, reason));
-    QVERIFY(!form->mp1->isSounding());
+    // A later Tick's opening of the same file may still be on its way.
+    QTRY_VERIFY(!form->mp1->isSounding());
 
     visibleMessageBoxes().first()->close();
     QVERIFY(QFile::remove(tick));
