@@ -75,6 +75,7 @@ private slots:
     void panelControlPlaces_data();
     void panelControlPlaces();
     void presetList();
+    void listPopupOnlyWhenOpened();
     void tabOrder();
     void optionsCentreWithoutTakingFocus();
     void presetStartsCountdown();
@@ -149,6 +150,7 @@ void TestOptions::panelDesign()
     QCOMPARE(form->shp2->pen().color(), QColor(Qt::white));
     QCOMPARE(form->lbl4->pos(), QPoint(28, 57));
     QCOMPARE(form->lbl4->text(), "请选择倒计时时间");
+    QCOMPARE(form->lbl4->font(), form->font());
     QCOMPARE(form->rb1->text(), "始终声音提示");
     QCOMPARE(form->rb2->text(), "最后10秒声音提示");
     QVERIFY(form->rb2->isChecked());
@@ -192,6 +194,21 @@ void TestOptions::presetList()
                                  "自定义时间"}));
     QCOMPARE(form->cbb1->currentIndex(), -1);
     QVERIFY(!form->cbb1->isEditable());
+}
+
+// The hidden panel holds no popup for the list; opened, the popup shows
+// the items in the list's own font.
+void TestOptions::listPopupOnlyWhenOpened()
+{
+    form->optionsPanel();
+    QVERIFY(!form->cbb1->findChild<QAbstractItemView *>());
+    openOptions();
+    form->cbb1->showPopup();
+    QAbstractItemView *list = form->cbb1->view();
+    QTRY_VERIFY(list->isVisible());
+    QCOMPARE(list->font(), form->cbb1->font());
+    QCOMPARE(QFontInfo(list->font()).pixelSize(), 12);
+    form->cbb1->hidePopup();
 }
 
 void TestOptions::tabOrder()

@@ -35,7 +35,6 @@ Control *place(Control *control, const QString &name, const QRect &geometry)
 QRadioButton *makeRadioButton(QWidget *panel, const QString &name, const QString &caption, const QRect &geometry)
 {
     auto *button = place(new QRadioButton(caption, panel), name, geometry);
-    button->setFont(designFont(QStringLiteral("宋体"), 12));
     setColour(button, QPalette::WindowText, Qt::black);
     setColour(button, QPalette::ButtonText, Qt::black);
     return button;
@@ -53,7 +52,6 @@ void tabToCheckedOnly(QRadioButton *button)
 QPushButton *makeButton(QWidget *panel, const QString &name, const QString &caption, const QRect &geometry)
 {
     auto *button = place(new QPushButton(caption, panel), name, geometry);
-    button->setFont(designFont(QStringLiteral("宋体"), 12));
     // Return clicks a focused button, as Space does; outside a dialog Qt
     // leaves Return to auto-default buttons only.
     button->setAutoDefault(true);
@@ -73,6 +71,10 @@ void TForm1::createOptionsPanel()
 {
     pnl2 = place(new QWidget(this), QStringLiteral("pnl2"), {248, 177, 329, 177});
     setBackground(pnl2, Qt::white);
+    // The list, the radio buttons and the buttons take their font from the
+    // panel as they are made: a font given to the list afterwards would
+    // build its popup at once, while the panel is still hidden.
+    pnl2->setFont(designFont(QStringLiteral("宋体"), 12));
     pnl2->hide();
 
     pnl3 = place(new QLabel(QStringLiteral("倒计时选项设定"), pnl2), QStringLiteral("pnl3"), {0, 0, 329, 32});
@@ -85,12 +87,12 @@ void TForm1::createOptionsPanel()
     Accessibility::setDecorative(shp2);
 
     lbl4 = place(new QLabel(QStringLiteral("请选择倒计时时间"), pnl2), QStringLiteral("lbl4"), {});
+    lbl4->setFont(font());
     setBackground(lbl4, Qt::white);
     setColour(lbl4, QPalette::WindowText, Qt::black);
     lbl4->setGeometry(QRect(QPoint(28, 57), lbl4->sizeHint()));
 
     cbb1 = place(new QComboBox(pnl2), QStringLiteral("cbb1"), {132, 52, 145, 20});
-    cbb1->setFont(designFont(QStringLiteral("宋体"), 12));
     for (const Preset &preset : presets)
         cbb1->addItem(preset.text);
     cbb1->addItem(customPreset);
