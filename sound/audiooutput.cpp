@@ -30,7 +30,7 @@ void AudioOutput::release()
 {
     closeDevice();
     if (m_audioInitialised)
-        SDL_AudioQuit();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
     m_audioInitialised = false;
 }
 
@@ -128,14 +128,14 @@ void AudioOutput::retryDevice()
 bool AudioOutput::initAudio()
 {
     if (!m_audioInitialised) {
+        // SDL would otherwise take over SIGINT and SIGTERM for its event queue.
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
         // Streams made while the audio is up would convert through
         // libsamplerate where the machine's hint asks for it, and SDL unloads
         // it with the audio while cue streams and their readers live on.
         // SDL's own resampler needs nothing of the audio subsystem.
         SDL_SetHintWithPriority(SDL_HINT_AUDIO_RESAMPLING_MODE, "default", SDL_HINT_OVERRIDE);
-        // The audio driver alone: the subsystem would bring up SDL's event
-        // queue too, whose code and hints the program never uses.
-        m_audioInitialised = SDL_AudioInit(nullptr) == 0;
+        m_audioInitialised = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
     }
     return m_audioInitialised;
 }

@@ -452,7 +452,7 @@ void TestCuePlayer::releasesDeviceAfterSilentCue_data()
 
 // As in a countdown, the Tick before readies the device; the cue that
 // follows does not sound, whether it opens or not, and SDL's audio goes
-// all the same. Its audio driver comes up alone, without SDL's event queue.
+// all the same.
 void TestCuePlayer::releasesDeviceAfterSilentCue()
 {
     QFETCH(QString, path);
@@ -467,9 +467,8 @@ void TestCuePlayer::releasesDeviceAfterSilentCue()
     QCOMPARE(openFailure(player).isEmpty(), !diskFile.isEmpty());
     player.play();
     QVERIFY(!player.isSounding());
-    QVERIFY(SDL_GetCurrentAudioDriver());
-    QVERIFY(!SDL_WasInit(SDL_INIT_EVENTS));
-    QTRY_VERIFY_WITH_TIMEOUT(!SDL_GetCurrentAudioDriver(), 10'000);
+    QVERIFY(SDL_WasInit(SDL_INIT_AUDIO));
+    QTRY_VERIFY_WITH_TIMEOUT(!SDL_WasInit(SDL_INIT_AUDIO), 10'000);
 }
 
 void TestCuePlayer::streamOutlivesRelease_data()
