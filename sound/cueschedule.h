@@ -11,8 +11,11 @@
 // stands. All times in nanoseconds of the monotonic clock.
 namespace CueSchedule {
 
-// A server cycle or two of silence before the Tick.
-inline constexpr qint64 silenceLeadNs = 4'000'000;
+// Silence starts this long before the Tick as the timer tells it, in whole
+// milliseconds, and the Tick itself is handled a millisecond or two later:
+// well short of the device's pass of 5.3 ms, so that its thread wakes once
+// before the Tick, not twice.
+inline constexpr qint64 silenceLeadNs = 2'000'000;
 // Left without a cue this long after it began, the silence stops.
 inline constexpr qint64 silenceLimitNs = 250'000'000;
 // Where a cue sounds after it was asked for on a running device: after the

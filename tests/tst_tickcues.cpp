@@ -376,16 +376,20 @@ void TestTickCues::deviceIsReadyForFirstCue()
     QVERIFY(form->mp1->isSounding());
 }
 
-// The timer tells its remaining time in whole milliseconds.
+// The timer tells its remaining time in whole milliseconds, and the event
+// loop hands a Tick over up to 2 ms after that: the device's second pass of
+// silence must still come after the Tick, or its thread wakes twice before
+// each cue.
 void TestTickCues::verifySilenceBeforeNextTick()
 {
     using namespace std::chrono;
+    constexpr qint64 tickLateNs = 2'000'000;
     const qint64 before = duration_cast<nanoseconds>(steady_clock::now().time_since_epoch()).count();
     const qint64 tickNs = before + qint64(form->tmr1->remainingTime()) * 1'000'000;
     const double passMs = form->mp1->deviceBufferMs();
     QVERIFY(passMs > 0);
     QVERIFY(form->mp1->silenceFrom() <= tickNs);
-    QVERIFY(form->mp1->silenceFrom() > tickNs - qint64(passMs * 1e6) - 1'000'000);
+    QVERIFY(form->mp1->silenceFrom() + qint64(passMs * 1e6) > tickNs + tickLateNs);
 }
 
 void TestTickCues::deviceIsReadyAtStart_data()
