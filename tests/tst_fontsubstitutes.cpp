@@ -2,6 +2,7 @@
 #include "Unit1.h"
 #include "applicationtestmain.h"
 #include "design.h"
+#include "desktopface.h"
 #include "fontsubstitutes.h"
 
 #include <QComboBox>
@@ -114,6 +115,9 @@ private slots:
     void cutDrawsAsTheInstalledFace();
     void boxesTakeOnlyMissingCharactersFromTheCut_data();
     void boxesTakeOnlyMissingCharactersFromTheCut();
+    void charactersTheCutLacksDrawInBoxes();
+    void desktopFaceIsWhereQtsSearchLands_data();
+    void desktopFaceIsWhereQtsSearchLands();
 };
 
 void TestFontSubstitutes::designedFacesAreTheCut_data()
@@ -256,6 +260,42 @@ void TestFontSubstitutes::boxesTakeOnlyMissingCharactersFromTheCut()
     QFETCH(QString, text);
     QFETCH(QStringList, faces);
     QCOMPARE(familiesDrawing(text), facesNamed(faces, desktopFamily()));
+}
+
+// Input may hold any characters: those neither face has come from the
+// installed ones, as they would without the cut.
+void TestFontSubstitutes::charactersTheCutLacksDrawInBoxes()
+{
+    const QString hangul = QStringLiteral("확인");
+    const QStringList families = familiesDrawing(hangul);
+    QVERIFY(!families.isEmpty());
+    QVERIFY(!families.contains(cutFamily.toLower()));
+    QVERIFY(!families.contains(desktopFamily().toLower()));
+    QTextLayout layout(hangul, QGuiApplication::font());
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    for (const QGlyphRun &run : layout.glyphRuns()) {
+        for (const quint32 glyph : run.glyphIndexes())
+            QVERIFY(glyph != 0);
+    }
+}
+
+void TestFontSubstitutes::desktopFaceIsWhereQtsSearchLands_data()
+{
+    QTest::addColumn<QString>("family");
+    QTest::newRow("desktop's font") << QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
+    QTest::newRow("sans-serif") << QStringLiteral("sans-serif");
+    QTest::newRow("Serif") << QStringLiteral("Serif");
+    QTest::newRow("Monospace") << QStringLiteral("Monospace");
+    QTest::newRow("installed family") << QStringLiteral("DejaVu Sans");
+}
+
+void TestFontSubstitutes::desktopFaceIsWhereQtsSearchLands()
+{
+    QFETCH(QString, family);
+    const QFont font(family);
+    QCOMPARE(desktopFaceFamily(font), QFontInfo(font).family());
 }
 
 TAMBRISK_TEST_MAIN(TestFontSubstitutes, setUpCutFaces)
