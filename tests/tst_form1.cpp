@@ -4,6 +4,7 @@
 #include "applicationtestmain.h"
 #include "appsetup.h"
 #include "errorbox.h"
+#include "fontsubstitutes.h"
 #include "formfixture.h"
 #include "displaylabel.h"
 #include "hatchshape.h"
@@ -37,6 +38,7 @@ private slots:
     void controlPlaces();
     void labelLooks_data();
     void labelLooks();
+    void clockLineHasEveryStandInForItsTexts();
     void largeNumberFitsDisplayArea();
     void hatchOverlay();
     void applicationDirectory();
@@ -186,6 +188,22 @@ void TestForm1::labelLooks()
     QCOMPARE(label->autoFillBackground(), opaque);
     // The stand-in face is installed, so CJK texts do not show as boxes.
     QVERIFY(QFontMetrics(label->font()).inFont(u'时'));
+}
+
+// Its later texts may be in any script: the faces after the first stand-in
+// are there for them, once the first frame is out or before a new text
+// where no frame came.
+void TestForm1::clockLineHasEveryStandInForItsTexts()
+{
+    const QStringList standIns = installedStandIns(QStringLiteral("黑体"));
+    QVERIFY(standIns.size() > 1);
+    QTRY_COMPARE(form->lbl2->font().families(), standIns);
+
+    TForm1 unshown;
+    unshown.setRemainingCount(5);
+    unshown.tmr1Timer();
+    QCOMPARE(unshown.lbl2->text(), QStringLiteral("0:00:05"));
+    QCOMPARE(unshown.lbl2->font().families(), standIns);
 }
 
 void TestForm1::largeNumberFitsDisplayArea()
