@@ -191,19 +191,19 @@ void TestForm1::labelLooks()
 }
 
 // Its later texts may be in any script: the faces after the first stand-in
-// are there for them, once the first frame is out or before a new text
-// where no frame came.
+// are there for each of them, from a Tick or from the stop.
 void TestForm1::clockLineHasEveryStandInForItsTexts()
 {
     const QStringList standIns = installedStandIns(QStringLiteral("黑体"));
     QVERIFY(standIns.size() > 1);
-    QTRY_COMPARE(form->lbl2->font().families(), standIns);
+    form->setRemainingCount(5);
+    form->tmr1Timer();
+    QCOMPARE(form->lbl2->text(), QStringLiteral("0:00:05"));
+    QCOMPARE(form->lbl2->font().families(), standIns);
 
-    TForm1 unshown;
-    unshown.setRemainingCount(5);
-    unshown.tmr1Timer();
-    QCOMPARE(unshown.lbl2->text(), QStringLiteral("0:00:05"));
-    QCOMPARE(unshown.lbl2->font().families(), standIns);
+    TForm1 stopped;
+    stopped.N4Click();
+    QCOMPARE(stopped.lbl2->font().families(), standIns);
 }
 
 void TestForm1::largeNumberFitsDisplayArea()

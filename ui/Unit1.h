@@ -139,7 +139,8 @@ private:
     void createLines();
     // The clock line's font with every stand-in, before any text but its
     // first: with the first alone, characters of other scripts would come
-    // from whichever face fontconfig ranks first instead.
+    // from whichever face fontconfig ranks first instead. Done in place of
+    // after the first frame, where it would draw a second frame at once.
     void completeClockLineFont();
     void createHiddenControls();
     void createOptionsPanel();

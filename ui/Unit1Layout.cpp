@@ -89,7 +89,9 @@ void TForm1::createDisplay()
 void TForm1::createLines()
 {
     // The clock line shows the locale's texts, in any script, from the
-    // faces after its first stand-in; its first text is all in that one.
+    // faces after its first stand-in; its first text is all in that one,
+    // and the others come with the next (a later frame, not the first,
+    // sorts every installed font for their fallbacks).
     lbl2 = makeLabel(this, QStringLiteral("0:00:00"), fixedTextFont(clockLineFamily, clockLinePixels, true), lime);
     lbl2->setObjectName(QStringLiteral("lbl2"));
     lbl2->setGeometry(246, 15, 489, 70);
@@ -153,15 +155,14 @@ void TForm1::showEvent(QShowEvent *event)
 void TForm1::paintEvent(QPaintEvent *event)
 {
     QWidget::paintEvent(event);
-    // The icon's image files, the boxes' face and the clock line's further
-    // faces are not needed for the first frame: they follow right after it,
-    // and then what the start-up freed goes back.
+    // The icon's image files and the boxes' face are not needed for the
+    // first frame: they follow right after it, and then what the start-up
+    // freed goes back.
     if (!m_iconSet) {
         m_iconSet = true;
         QTimer::singleShot(0, this, [this] {
             setWindowIcon(appIcon());
             preferCutFacesInBoxes();
-            completeClockLineFont();
             returnFreedHeap();
         });
     }
