@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "fontsubstitutes.h"
 
+#include "desktopface.h"
+
 #include <QDir>
 #include <QFont>
 #include <QFontDatabase>
-#include <QFontInfo>
 #include <QGuiApplication>
 #include <QHash>
 #include <QStringList>
@@ -39,8 +40,8 @@ void preferForMissingCharacters(const QStringList &families)
 {
     QFont font = QGuiApplication::font();
     // The desktop's face by its real name: an alias such as "Sans Serif"
-    // is no family of its own and would leave the cut face first.
-    font.setFamilies(QStringList{QFontInfo(font).family()} + families);
+    // would leave the cut face first.
+    font.setFamilies(QStringList{desktopFaceFamily(font)} + families);
     QGuiApplication::setFont(font);
 }
 

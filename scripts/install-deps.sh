@@ -15,6 +15,8 @@ build=(
     # The window's state where no window manager answers, set on the X
     # server itself.
     libxcb1-dev
+    # The desktop's face found by fontconfig's match before the first frame.
+    libfontconfig-dev
     # The CJK face, and fontTools to cut it down to the program's texts;
     # DejaVu, fontconfig's own face, which the tests' fresh set names.
     fonts-noto-cjk fonttools fonts-dejavu-core

@@ -2,6 +2,7 @@
 #include "Unit1.h"
 #include "applicationtestmain.h"
 #include "design.h"
+#include "desktopface.h"
 #include "fontsubstitutes.h"
 
 #include <QComboBox>
@@ -114,6 +115,9 @@ private slots:
     void cutDrawsAsTheInstalledFace();
     void boxesTakeOnlyMissingCharactersFromTheCut_data();
     void boxesTakeOnlyMissingCharactersFromTheCut();
+    void charactersTheCutLacksDrawInBoxes();
+    void desktopFaceIsWhereQtsSearchLands_data();
+    void desktopFaceIsWhereQtsSearchLands();
 };
 
 void TestFontSubstitutes::designedFacesAreTheCut_data()
@@ -173,6 +177,7 @@ void TestFontSubstitutes::fixedTextFontsDrawAsTheDesignedFamily_data()
     QTest::newRow("help line") << QStringLiteral("宋体") << 12 << false
                                << QStringLiteral("功能键操作说明：F1开始   F2停止   F3倒计时选项设定    F4全屏切换   F5关于本程序");
     QTest::newRow("large number") << QStringLiteral("黑体") << 467 << true << QStringLiteral("0379");
+    QTest::newRow("clock line's first text") << QStringLiteral("黑体") << 56 << true << QStringLiteral("0:00:00");
     QTest::newRow("long count") << QStringLiteral("黑体") << 200 << true << QStringLiteral("-1234567890");
 }
 
@@ -256,6 +261,42 @@ void TestFontSubstitutes::boxesTakeOnlyMissingCharactersFromTheCut()
     QFETCH(QString, text);
     QFETCH(QStringList, faces);
     QCOMPARE(familiesDrawing(text), facesNamed(faces, desktopFamily()));
+}
+
+// Input may hold any characters: those neither face has come from the
+// installed ones, as they would without the cut.
+void TestFontSubstitutes::charactersTheCutLacksDrawInBoxes()
+{
+    const QString hangul = QStringLiteral("확인");
+    const QStringList families = familiesDrawing(hangul);
+    QVERIFY(!families.isEmpty());
+    QVERIFY(!families.contains(cutFamily.toLower()));
+    QVERIFY(!families.contains(desktopFamily().toLower()));
+    QTextLayout layout(hangul, QGuiApplication::font());
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    for (const QGlyphRun &run : layout.glyphRuns()) {
+        for (const quint32 glyph : run.glyphIndexes())
+            QVERIFY(glyph != 0);
+    }
+}
+
+void TestFontSubstitutes::desktopFaceIsWhereQtsSearchLands_data()
+{
+    QTest::addColumn<QString>("family");
+    QTest::newRow("desktop's font") << QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
+    QTest::newRow("sans-serif") << QStringLiteral("sans-serif");
+    QTest::newRow("Serif") << QStringLiteral("Serif");
+    QTest::newRow("Monospace") << QStringLiteral("Monospace");
+    QTest::newRow("installed family") << QStringLiteral("DejaVu Sans");
+}
+
+void TestFontSubstitutes::desktopFaceIsWhereQtsSearchLands()
+{
+    QFETCH(QString, family);
+    const QFont font(family);
+    QCOMPARE(desktopFaceFamily(font), QFontInfo(font).family());
 }
 
 TAMBRISK_TEST_MAIN(TestFontSubstitutes, setUpCutFaces)

@@ -1,0 +1,9 @@
+// SPDX-License-Identifier: MIT
+#include "desktopface.h"
+
+#include <QFontInfo>
+
+QString desktopFaceFamily(const QFont &font)
+{
+    return QFontInfo(font).family();
+}
