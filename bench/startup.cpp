@@ -28,6 +28,7 @@ constexpr int drivenTicks = 600;
 constexpr double startMarginMb = 1.5;
 constexpr double ticksMarginMb = 2.5;
 constexpr double pageKb = 4;
+const QString titledArgument = QStringLiteral("titled");
 
 double toMegabytes(double kilobytes)
 {
@@ -146,16 +147,30 @@ void addMemoryFigures(Report &report, const QString &platform, const QJsonObject
     }
 }
 
-// Both programs run in turn, after one run of each that is not counted, so
-// that both start from a warm file cache.
-bool measureStartups(BenchContext &context, const QProcessEnvironment &environment, Startups &program,
-                     Startups &label)
+struct StartupRuns
 {
+    Startups program;
+    // With the program's window title: on Wayland Qt draws the caption bar
+    // itself, and laying out a Chinese title there is Qt's own cost.
+    Startups label;
+    Startups untitledLabel;
+};
+
+// The programs run in turn, after one run of each that is not counted, so
+// that all start from a warm file cache.
+bool measureStartups(BenchContext &context, const QProcessEnvironment &environment, StartupRuns &runs)
+{
+    const QString label = QString::fromLatin1(Mode::startupLabel);
+    const QList<std::pair<QStringList, Startups *>> children{
+        {{QString::fromLatin1(Mode::startupProgram)}, &runs.program},
+        {{label, titledArgument}, &runs.label},
+        {{label}, &runs.untitledLabel},
+    };
     for (int run = -1; run < startupRuns; ++run) {
-        for (const auto &[mode, startups] : {std::pair{Mode::startupProgram, &program}, std::pair{Mode::startupLabel, &label}}) {
-            const Child::Run child = Child::run({QString::fromLatin1(mode)}, environment, 30'000);
+        for (const auto &[arguments, startups] : children) {
+            const Child::Run child = Child::run(arguments, environment, 30'000);
             if (!child.error.isEmpty()) {
-                context.report.addError(QStringLiteral("start-up, ") + QString::fromLatin1(mode), child.error);
+                context.report.addError(QStringLiteral("start-up, ") + arguments.join(u' '), child.error);
                 return false;
             }
             if (run >= 0)
@@ -193,6 +208,8 @@ int startupLabelChild(int &argc, char **argv)
     QApplication app(argc, argv);
     QLabel label(QStringLiteral("0379"));
     lookLikeLargeNumber(label);
+    if (QCoreApplication::arguments().value(2) == titledArgument)
+        label.setWindowTitle(TForm1::caption());
     PaintWatch firstFrame(&label, answerFirstFrame);
     label.show();
     return app.exec();
@@ -224,8 +241,9 @@ void benchStartup(BenchContext &context)
     context.report.addNote(QStringLiteral(
         "Start-up: from QProcess::start in the parent to the end of the first frame (a call queued behind "
         "the window's first paint event), both on CLOCK_MONOTONIC, after one uncounted run of each. "
-        "Reference: a QApplication showing a QLabel \"0379\" at %1 px bold, at the design size; the "
-        "program's goal is 1.2 times its start-up on the same platform. Memory is read 250 ms after the first frame, once what follows it has run.")
+        "Reference: a QApplication showing a QLabel \"0379\" at %1 px bold, at the design size, with the "
+        "program's window title; the program's goal is 1.2 times its start-up on the same platform. Shown beside: "
+        "the same QLabel without a title. Memory is read 250 ms after the first frame, once what follows it has run.")
                                    .arg(largeNumberPixels));
     context.report.addNote(QStringLiteral(
         "Memory: VmRSS and Pss (smaps_rollup), on an offscreen 1920x1080 screen, on Wayland (a headless weston) and on xcb (the session's "
@@ -238,19 +256,20 @@ void benchStartup(BenchContext &context)
             context.report.addError(QStringLiteral("start-up, ") + name, context.platforms.errorFor(name));
             continue;
         }
-        announce(QStringLiteral("start-up, %1: %2 runs each of the program and of a QLabel program")
+        announce(QStringLiteral("start-up, %1: %2 runs each of the program and of a QLabel program with and without its title")
                      .arg(name)
                      .arg(startupRuns + 1));
-        Startups program;
-        Startups label;
-        if (measureStartups(context, *environment, program, label)) {
-            addStartupFigures(context.report, QStringLiteral("program"), name, program, &label);
-            addStartupFigures(context.report, QStringLiteral("QLabel program"), name, label, nullptr);
+        StartupRuns runs;
+        if (measureStartups(context, *environment, runs)) {
+            addStartupFigures(context.report, QStringLiteral("program"), name, runs.program, &runs.label);
+            addStartupFigures(context.report, QStringLiteral("QLabel program"), name, runs.label, nullptr);
+            addStartupFigures(context.report, QStringLiteral("QLabel program, no title"), name, runs.untitledLabel,
+                              nullptr);
         }
         announce(QStringLiteral("memory, %1: over %2 driven Ticks").arg(name).arg(2 * drivenTicks));
         const Child::Run run = Child::run({QString::fromLatin1(Mode::memory)}, *environment, 300'000);
         if (run.error.isEmpty())
-            addMemoryFigures(context.report, name, run.result, toMegabytes(Stats::median(label.rssKb)));
+            addMemoryFigures(context.report, name, run.result, toMegabytes(Stats::median(runs.label.rssKb)));
         else
             context.report.addError(QStringLiteral("memory, ") + name, run.error);
     }

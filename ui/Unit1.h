@@ -36,6 +36,8 @@ class TForm1 : public QWidget, public CountdownWindow
 public:
     // The design's client area, in device-independent pixels.
     static constexpr QSize designSize{984, 690};
+    // The window's title, as its caption bar shows it.
+    static QString caption();
     // A single fixed border with a caption bar and its buttons.
     static constexpr Qt::WindowFlags borderedWindowFlags = Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                                                            | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint;

@@ -44,10 +44,15 @@ DisplayLabel *makeLabel(QWidget *parent, const QString &text, const QFont &font,
 
 } // namespace
 
+QString TForm1::caption()
+{
+    return QStringLiteral("Tambrisk软件 绿色免费版1.0.11.04 - Harlune出品");
+}
+
 void TForm1::setUpWindow()
 {
     setWindowFlags(borderedWindowFlags);
-    setWindowTitle(QStringLiteral("Tambrisk软件 绿色免费版1.0.11.04 - Harlune出品"));
+    setWindowTitle(caption());
     setFont(fixedTextFont(QStringLiteral("宋体"), 12));
     setBackground(this, Qt::black);
     // A single fixed border: the design size, not resizable by dragging,
