@@ -177,7 +177,6 @@ void TestFontSubstitutes::fixedTextFontsDrawAsTheDesignedFamily_data()
     QTest::newRow("help line") << QStringLiteral("宋体") << 12 << false
                                << QStringLiteral("功能键操作说明：F1开始   F2停止   F3倒计时选项设定    F4全屏切换   F5关于本程序");
     QTest::newRow("large number") << QStringLiteral("黑体") << 467 << true << QStringLiteral("0379");
-    QTest::newRow("clock line's first text") << QStringLiteral("黑体") << 56 << true << QStringLiteral("0:00:00");
     QTest::newRow("long count") << QStringLiteral("黑体") << 200 << true << QStringLiteral("-1234567890");
 }
 

@@ -4,7 +4,6 @@
 #include "applicationtestmain.h"
 #include "appsetup.h"
 #include "errorbox.h"
-#include "fontsubstitutes.h"
 #include "formfixture.h"
 #include "displaylabel.h"
 #include "hatchshape.h"
@@ -38,7 +37,6 @@ private slots:
     void controlPlaces();
     void labelLooks_data();
     void labelLooks();
-    void clockLineHasEveryStandInForItsTexts();
     void largeNumberFitsDisplayArea();
     void hatchOverlay();
     void applicationDirectory();
@@ -188,22 +186,6 @@ void TestForm1::labelLooks()
     QCOMPARE(label->autoFillBackground(), opaque);
     // The stand-in face is installed, so CJK texts do not show as boxes.
     QVERIFY(QFontMetrics(label->font()).inFont(u'时'));
-}
-
-// Its later texts may be in any script: the faces after the first stand-in
-// are there for each of them, from a Tick or from the stop.
-void TestForm1::clockLineHasEveryStandInForItsTexts()
-{
-    const QStringList standIns = installedStandIns(QStringLiteral("黑体"));
-    QVERIFY(standIns.size() > 1);
-    form->setRemainingCount(5);
-    form->tmr1Timer();
-    QCOMPARE(form->lbl2->text(), QStringLiteral("0:00:05"));
-    QCOMPARE(form->lbl2->font().families(), standIns);
-
-    TForm1 stopped;
-    stopped.N4Click();
-    QCOMPARE(stopped.lbl2->font().families(), standIns);
 }
 
 void TestForm1::largeNumberFitsDisplayArea()

@@ -98,7 +98,6 @@ void TForm1::setShadowNumber(const QString &text)
 
 void TForm1::setClockLine(const QString &text)
 {
-    completeClockLineFont();
     Accessibility::setAnnouncedText(lbl2, text);
 }
 

@@ -139,11 +139,6 @@ private:
     void setUpWindow();
     void createDisplay();
     void createLines();
-    // The clock line's font with every stand-in, before any text but its
-    // first: with the first alone, characters of other scripts would come
-    // from whichever face fontconfig ranks first instead. Done in place of
-    // after the first frame, where it would draw a second frame at once.
-    void completeClockLineFont();
     void createHiddenControls();
     void createOptionsPanel();
     void placeOptionsPanel();
@@ -165,7 +160,6 @@ private:
     TimeFormat m_timeFormat;
     bool m_centred = false;
     bool m_iconSet = false;
-    bool m_clockLineFontComplete = false;
     bool m_displayAwaitsSize = false;   // F4 changed the state, the size is still to come
     QPointer<QScreen> m_fullScreenScreen;   // the screen full screen was entered on
 };

@@ -31,8 +31,6 @@ constexpr Qt::Edges allEdges = Qt::LeftEdge | Qt::TopEdge | Qt::RightEdge | Qt::
 const QColor yellow(255, 255, 0);
 const QColor shadowGrey(93, 93, 93);
 const QColor lime(0, 255, 0);
-const QString clockLineFamily = QStringLiteral("黑体");
-constexpr int clockLinePixels = 56;
 
 DisplayLabel *makeLabel(QWidget *parent, const QString &text, const QFont &font, const QColor &colour)
 {
@@ -93,11 +91,8 @@ void TForm1::createDisplay()
 
 void TForm1::createLines()
 {
-    // The clock line shows the locale's texts, in any script, from the
-    // faces after its first stand-in; its first text is all in that one,
-    // and the others come with the next (a later frame, not the first,
-    // sorts every installed font for their fallbacks).
-    lbl2 = makeLabel(this, QStringLiteral("0:00:00"), fixedTextFont(clockLineFamily, clockLinePixels, true), lime);
+    // The clock line shows the locale's texts, in any script.
+    lbl2 = makeLabel(this, QStringLiteral("0:00:00"), designFont(QStringLiteral("黑体"), 56, true), lime);
     lbl2->setObjectName(QStringLiteral("lbl2"));
     lbl2->setGeometry(246, 15, 489, 70);
     anchor(lbl2, allEdges);
@@ -110,15 +105,6 @@ void TForm1::createLines()
     // Sized to its text, keeping its designed left and top.
     lbl3->setGeometry(QRect(QPoint(261, 651), lbl3->sizeHint()));
     anchor(lbl3, Qt::LeftEdge | Qt::RightEdge | Qt::BottomEdge);
-}
-
-void TForm1::completeClockLineFont()
-{
-    // Once: each new font lays the line out again.
-    if (m_clockLineFontComplete)
-        return;
-    m_clockLineFontComplete = true;
-    lbl2->setFont(designFont(clockLineFamily, clockLinePixels, true));
 }
 
 void TForm1::createHiddenControls()
