@@ -196,12 +196,16 @@ void TestOptions::presetList()
     QVERIFY(!form->cbb1->isEditable());
 }
 
-// The hidden panel holds no popup for the list; opened, the popup shows
-// the items in the list's own font.
+// The hidden panel's list holds no popup that Qt would not build for a
+// list given the same items (Qt 6.8 builds one as items come, 6.4 not
+// until it opens); opened, the popup shows the items in the list's own font.
 void TestOptions::listPopupOnlyWhenOpened()
 {
     form->optionsPanel();
-    QVERIFY(!form->cbb1->findChild<QAbstractItemView *>());
+    QComboBox plainList;
+    for (int i = 0; i < form->cbb1->count(); ++i)
+        plainList.addItem(form->cbb1->itemText(i));
+    QCOMPARE(bool(form->cbb1->findChild<QAbstractItemView *>()), bool(plainList.findChild<QAbstractItemView *>()));
     openOptions();
     form->cbb1->showPopup();
     QAbstractItemView *list = form->cbb1->view();
