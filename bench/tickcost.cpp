@@ -43,19 +43,28 @@ void fillScreen(TForm1 &form)
     EventWait::untilPainted(&form);
 }
 
-// CPU time from a change until the repaint it causes has gone through.
-// Changes alternate between two texts, as a countdown's do every second.
-QList<double> paintCosts(const QWidget *window, const std::function<void(int)> &change)
+// The CPU time of each of measuredPaints runs of the work, told its run's
+// index, after warmUpPaints that are not counted.
+QList<double> cpuCosts(const std::function<void(int)> &work)
 {
     QList<double> costs;
     for (int i = -warmUpPaints; i < measuredPaints; ++i) {
         const qint64 before = ProcessStats::processCpuNs();
-        change(i & 1);
-        EventWait::untilPainted(window);
+        work(i);
         if (i >= 0)
             costs.append(ProcessStats::nsToMs(ProcessStats::processCpuNs() - before));
     }
     return costs;
+}
+
+// CPU time from a change until the repaint it causes has gone through.
+// Changes alternate between two texts, as a countdown's do every second.
+QList<double> paintCosts(const QWidget *window, const std::function<void(int)> &change)
+{
+    return cpuCosts([&](int i) {
+        change(i & 1);
+        EventWait::untilPainted(window);
+    });
 }
 
 // The CPU of each of a countdown's first Ticks, in a process that has only
@@ -108,13 +117,7 @@ double machineJitterMs(double medianMs)
     fixedWork(calibrationSteps);
     const double nsPerStep = double(ProcessStats::processCpuNs() - before) / calibrationSteps;
     const auto steps = qint64(medianMs * 1e6 / nsPerStep);
-    QList<double> costs;
-    for (int i = -warmUpPaints; i < measuredPaints; ++i) {
-        const qint64 start = ProcessStats::processCpuNs();
-        fixedWork(steps);
-        if (i >= 0)
-            costs.append(ProcessStats::nsToMs(ProcessStats::processCpuNs() - start));
-    }
+    const QList<double> costs = cpuCosts([steps](int) { fixedWork(steps); });
     return Stats::percentile(costs, 0.99) - Stats::median(costs);
 }
 
